@@ -1,0 +1,78 @@
+#pragma once
+// The ways core reaches the user and the machine. The ui layer implements them with Qt; tests
+// fake them. Texts crossing a port are Windows-1250.
+
+#include <cstdint>
+#include <string>
+
+namespace panolcd {
+
+// Message-box style flags: kind in bits 0xF0, buttons in bits 0x0F.
+namespace mb {
+inline constexpr unsigned kOk = 0x00;
+inline constexpr unsigned kOkCancel = 0x01;
+inline constexpr unsigned kAbortRetryIgnore = 0x02;
+inline constexpr unsigned kYesNoCancel = 0x03;
+inline constexpr unsigned kYesNo = 0x04;
+inline constexpr unsigned kRetryCancel = 0x05;
+inline constexpr unsigned kIconError = 0x10;
+inline constexpr unsigned kIconQuestion = 0x20;
+inline constexpr unsigned kIconWarning = 0x30;
+inline constexpr unsigned kIconInformation = 0x40;
+} // namespace mb
+
+enum class MsgKind { Error, Confirmation, Information, Warning };
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+
+// The button a message box was closed with; the numbers are the ones callers store and compare.
+enum class MsgResult : int {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
+
+MsgKind MsgKindOf(unsigned flags);
+MsgButtons MsgButtonsOf(unsigned flags);
+
+class UserPort {
+public:
+    virtual ~UserPort() = default;
+    virtual void Beep() = 0;
+    // Shows a modal message box and returns the button pressed.
+    virtual MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                                  const std::string& text) = 0;
+    // Asks the main window to close (the program then ends through its close query).
+    virtual void RequestAppClose() = 0;
+};
+
+struct LocalDateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+class ClockPort {
+public:
+    virtual ~ClockPort() = default;
+    virtual LocalDateTime Now() const = 0;
+};
+
+// Without a user interface (batch mode, a test that sets none): nothing is shown, every box
+// answers with its first button, closing requests are ignored.
+class HeadlessUserPort final : public UserPort {
+public:
+    void Beep() override {}
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                          const std::string& text) override;
+    void RequestAppClose() override {}
+};
+
+class SystemClock final : public ClockPort {
+public:
+    LocalDateTime Now() const override;
+};
+
+} // namespace panolcd
