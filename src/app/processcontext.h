@@ -1,15 +1,16 @@
 #pragma once
 // The process context: the state of every subsystem in one object that the application (and
 // each test) makes anew. Each subsystem owns its part and reaches it through its own accessor
-// (EnvCtx, RecordsCtx, ExchangeCtx, WindowsCtx, GeneratorCtx); only this assembly knows them
-// all. Parts are made lower layer first and freed in the reverse order, so that a project tree
-// going away still finds the handles and addresses it gives back.
+// (EnvCtx, RecordsCtx, ExchangeCtx, WindowsCtx, ProjectCtx, GeneratorCtx); only this assembly
+// knows them all. Parts are made lower layer first and freed in the reverse order, so that a
+// project tree going away still finds the handles and addresses it gives back.
 
 #include "framework/environment/envcontext.h"
 #include "framework/exchange/exchangecontext.h"
 #include "framework/records/recordscontext.h"
 #include "framework/windows/windowscontext.h"
 #include "generator/generatorcontext.h"
+#include "project/projectcontext.h"
 
 namespace panolcd {
 
@@ -18,6 +19,7 @@ struct ProcessContext {
     RecordsContext records;
     ExchangeContext exchange;
     WindowsContext windows;
+    ProjectContext project;
     GeneratorContext generator;
 };
 
