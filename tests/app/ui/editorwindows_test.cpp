@@ -1,6 +1,7 @@
 // The editor windows in the main window: the sample project's program and generated screens,
 // a typed line saved to disk, the viewer following each generation, the bare program at start
-// and the general editors, one per file.
+// and the general editors, one per file; a failed save that leaves the program alone, and a file
+// written by another window or another program.
 
 #include "app/ui/mainwindow.h"
 
@@ -13,9 +14,11 @@
 #include "support/sample_project.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +33,7 @@ namespace panolcd {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Cz;
 
 class EditorWindowsInTheMainWindow : public testing::SampleProjectTest {
 protected:
@@ -42,6 +46,25 @@ protected:
     static void Settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The next file dialog is answered with this name; a dialog that stays open is cancelled.
+    static void AnswerFileDialog(const std::string& name) {
+        QTimer::singleShot(0, [name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(FileNameToQString(name));
+            EXPECT_EQ(dialog->selectedFiles(), QStringList{FileNameToQString(name)});
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+    static void Activate(TVornEdit_MDIChild* window) {
+        window->mdiArea()->setActiveSubWindow(window);
+        Settle();
+    }
+    std::string LastMessage() {
+        return User().shown.empty() ? std::string() : User().shown.back().text;
     }
 };
 
@@ -156,7 +179,7 @@ TEST_F(EditorWindowsInTheMainWindow, FindAndReplaceRunOnTheProgramFromTheMainWin
         QTimer::singleShot(0, dialog, [dialog, step] {
             step();
             if (dialog->isVisible())
-                dialog->accept();
+                QMetaObject::invokeMethod(dialog, "accept");
         });
     };
 
@@ -188,6 +211,192 @@ TEST_F(EditorWindowsInTheMainWindow, FindAndReplaceRunOnTheProgramFromTheMainWin
     answer(gotoLine, [gotoLine] { gotoLine->LineBox()->setEditText("3"); });
     form.Action("EditorGoToLine_Action")->trigger();
     EXPECT_EQ(core.CaretLine(), 2);
+}
+
+TEST_F(EditorWindowsInTheMainWindow, AFailedSaveAsLeavesTheProgramAndItsCaretAsTheyWere) {
+    Sample();
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    form.Action("OpenEdPRG_Action")->trigger();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    ASSERT_NE(prg, nullptr);
+    SmartEditCore& core = prg->Editor().Core();
+    const std::string text = core.Text().AllText();
+    const std::size_t include = text.find("{$I DEMO.PRI}");
+    ASSERT_NE(include, std::string::npos);
+    const std::size_t word = text.find("repeat", include);
+    core.SetCaretOffset(word);
+    const QString title = prg->windowTitle();
+
+    // No such directory: the write fails and the include keeps its name.
+    const std::string lost = FromFsPath(TempDir() / "missing" / "RENAMED.PRG");
+    AnswerFileDialog(lost);
+    form.Action("SavePRGAs_Action")->trigger();
+    EXPECT_NE(LastMessage().find(Cz("Chyba při ukládání souboru ") + lost), std::string::npos);
+    EXPECT_EQ(core.Text().AllText(), text);
+    EXPECT_EQ(core.CaretOffset(), word);
+    EXPECT_FALSE(core.Text().modified);
+    EXPECT_EQ(prg->windowTitle(), title);
+
+    // Written: renamed in the file and the text, the caret still on its word.
+    const std::string renamed = FromFsPath(TempDir() / "RENAMED.PRG");
+    AnswerFileDialog(renamed);
+    form.Action("SavePRGAs_Action")->trigger();
+    EXPECT_EQ(ReadFile(renamed), core.Text().AllText());
+    EXPECT_NE(core.Text().AllText().find("{$I RENAMED.PRI}"), std::string::npos);
+    EXPECT_EQ(core.Text().Text(core.CaretOffset(), 6), "repeat");
+    EXPECT_EQ(FromQString(prg->windowTitle()), "Projekt: " + renamed);
+    EXPECT_EQ(ReadFile(TempDir() / "DEMO.PRG"), text);
+}
+
+// The program as the project-less start opens it, and a general editor on the same file.
+class OneFileInTwoWindows : public EditorWindowsInTheMainWindow {
+protected:
+    void SetUp() override {
+        EditorWindowsInTheMainWindow::SetUp();
+        UseSampleProject();
+        program = FromFsPath(WriteFile("NEW.PRG", "begin\r\nend.\r\n"));
+        WriteFile("panolcd.INI",
+                  "[SECTIONS]\r\nRD_SECTION=Main\r\n[Main]\r\nAPP=DM=0 PRJ='" + program + "'\r\n");
+    }
+    std::string program;
+};
+
+TEST_F(OneFileInTwoWindows, AWindowWhoseFileAnotherSavedReloadsOrKeepsItsEditsAsUnsaved) {
+    for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        WriteFile("NEW.PRG", "begin\r\nend.\r\n");
+        User().shown.clear();
+        TAppMainForm form({});
+        form.show();
+        Settle();
+        TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+        ASSERT_NE(prg, nullptr);
+        TVornEdit_MDIChild* general = form.OpenInGeneralEditor(program);
+        Settle();
+        prg->Editor().Core().InsertText("{ P }");
+        general->Editor().Core().InsertText("{ G }");
+
+        // The general editor saves: the program's window says so and lets the user choose.
+        User().answers = {answer};
+        form.UpdateActions();
+        form.Action("SavePRG_Action")->trigger();
+        EXPECT_EQ(ReadFile(TempDir() / "NEW.PRG"), "{ G }begin\r\nend.\r\n");
+        ASSERT_EQ(User().shown.size(), 1u);
+        EXPECT_NE(User().shown[0].text.find(program + Cz(" byl uložen z jiného okna")),
+                  std::string::npos);
+        const std::string expected = answer == MsgResult::Yes ? "{ G }begin\r\nend.\r\n"
+                                                                : "{ P }begin\r\nend.\r\n";
+        EXPECT_EQ(prg->Editor().Core().Text().AllText(), expected);
+        EXPECT_EQ(prg->Editor().Core().Text().modified, answer == MsgResult::No);
+        EXPECT_FALSE(general->Editor().Core().Text().modified);
+
+        // The program's window saves its own text without another question; the general editor
+        // follows, so closing it loses nothing.
+        Activate(prg);
+        prg->Editor().Core().SetCaretOffset(0);
+        prg->Editor().Core().InsertText("!");
+        form.UpdateActions();
+        form.Action("SavePRG_Action")->trigger();
+        EXPECT_EQ(User().shown.size(), 1u);
+        EXPECT_EQ(ReadFile(TempDir() / "NEW.PRG"), "!" + expected);
+        EXPECT_EQ(general->Editor().Core().Text().AllText(), "!" + expected);
+        EXPECT_FALSE(general->Editor().Core().Text().modified);
+    }
+}
+
+TEST_F(EditorWindowsInTheMainWindow, AFileChangedByAnotherProgramIsAskedAboutOnActivationAndSave) {
+    UseSampleProject();
+    const std::string notes = FromFsPath(WriteFile("notes.txt", "one\r\n"));
+    const std::string other = FromFsPath(WriteFile("other.txt", "two\r\n"));
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    TVornEdit_MDIChild* editor = form.OpenInGeneralEditor(notes);
+    TVornEdit_MDIChild* second = form.OpenInGeneralEditor(other);
+    Settle();
+    SmartEditCore& core = editor->Editor().Core();
+    const std::string changed = notes + Cz(" byl změněn jiným programem");
+    const auto save = [&] {
+        Activate(editor);
+        form.UpdateActions();
+        form.Action("SavePRG_Action")->trigger();
+    };
+
+    // Untouched text, another program writes: asked when the window comes forward; Yes reads.
+    WriteFile("notes.txt", "one two\r\n");
+    User().answers = {MsgResult::Yes};
+    Activate(editor);
+    ASSERT_EQ(User().shown.size(), 1u);
+    EXPECT_NE(LastMessage().find(changed), std::string::npos);
+    EXPECT_EQ(core.Text().AllText(), "one two\r\n");
+    EXPECT_FALSE(core.Text().modified);
+    // Edits of its own and a second change: No keeps them, asked once for that version.
+    core.InsertText("mine ");
+    WriteFile("notes.txt", "three\r\n");
+    User().answers = {MsgResult::No};
+    Activate(second);
+    Activate(editor);
+    EXPECT_EQ(User().shown.size(), 2u);
+    EXPECT_NE(LastMessage().find(Cz("úpravy v tomto okně se ztratí")), std::string::npos);
+    Activate(second);
+    Activate(editor);
+    EXPECT_EQ(User().shown.size(), 2u);
+    EXPECT_EQ(core.Text().AllText(), "mine one two\r\n");
+    save(); // kept: written without asking again
+    EXPECT_EQ(User().shown.size(), 2u);
+    EXPECT_EQ(ReadFile(notes), "mine one two\r\n");
+
+    // Changed behind the window between the last look and the save: Cancel writes nothing and
+    // is not asked about again on activation; Yes then writes the window's text.
+    core.SetCaretOffset(0);
+    core.InsertText("more ");
+    WriteFile("notes.txt", "theirs\r\n");
+    User().answers = {MsgResult::Cancel};
+    save();
+    ASSERT_EQ(User().shown.size(), 3u);
+    EXPECT_NE(LastMessage().find(changed), std::string::npos);
+    EXPECT_NE(LastMessage().find(Cz("Zrušit – neukládat")), std::string::npos);
+    EXPECT_EQ(ReadFile(notes), "theirs\r\n");
+    EXPECT_TRUE(core.Text().modified);
+    Activate(second);
+    Activate(editor);
+    EXPECT_EQ(User().shown.size(), 3u);
+    User().answers = {MsgResult::Yes};
+    save();
+    EXPECT_EQ(ReadFile(notes), "more mine one two\r\n");
+    EXPECT_FALSE(core.Text().modified);
+    // No reads the other program's version instead.
+    core.InsertText("lost ");
+    WriteFile("notes.txt", "newest\r\n");
+    User().answers = {MsgResult::No};
+    save();
+    EXPECT_EQ(ReadFile(notes), "newest\r\n");
+    EXPECT_EQ(core.Text().AllText(), "newest\r\n");
+
+    // The main window comes back from another program with the editor active in it.
+    WriteFile("notes.txt", "from outside\r\n");
+    Activate(editor);
+    const std::size_t asked = User().shown.size();
+    User().answers = {MsgResult::Yes};
+    for (const QEvent::Type type : {QEvent::ApplicationDeactivate, QEvent::ApplicationActivate}) {
+        QEvent change(type);
+        QCoreApplication::sendEvent(qApp, &change);
+    }
+    Settle();
+    EXPECT_EQ(User().shown.size(), asked + 1);
+    EXPECT_EQ(core.Text().AllText(), "from outside\r\n");
+
+    // Deleted: the window's text is the only copy left and stays unsaved.
+    std::filesystem::remove(notes);
+    Activate(second);
+    Activate(editor);
+    EXPECT_NE(LastMessage().find(Cz("smazán nebo přejmenován")), std::string::npos);
+    EXPECT_TRUE(core.Text().modified);
+    save();
+    EXPECT_EQ(ReadFile(notes), "from outside\r\n");
 }
 
 } // namespace
