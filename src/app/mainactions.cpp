@@ -39,6 +39,8 @@ const std::array kActions = {
     A("EditorOptions_Action", "Editor &možnosti", "", "Editor možnosti",
       "Otevření dialogu s nastavením vlastností editoru"),
     // Editace
+    A("EditUndo_Action", "&Zpět", "Ctrl+Z", "Zpět", "Vrátí poslední úpravu"),
+    A("EditRedo_Action", "Z&novu", "Ctrl+Shift+Z", "Znovu", "Provede znovu vrácenou úpravu"),
     A("EditDel_Action", "Vy&mazat", "", "Vymazání", "Vymazání označeného textu / objektu"),
     A("EditCut_Action", "V&yjmout", "Ctrl+X", "Vystřižení",
       "Vystřihne text / objekt a uloží jej do schránky"),
@@ -106,6 +108,8 @@ const std::array kActions = {
       true),
     A("ToBackLCDObj_Action", "Dozadu", "", "Dozadu",
       "Přesune označený objekt dozadu (dle viditelnosti)"),
+    A("ToFrontLCDObj_Action", "Dopředu", "", "Dopředu",
+      "Přesune označený objekt dopředu (dle viditelnosti)"),
     A("ClearAllLCDObj_Action", "Vymaže vše", "", "Vymaže vše",
       "Vymazání všech objektů na obrazovce"),
     // LCDObject
@@ -175,7 +179,10 @@ constexpr std::array kProgramMenu = {"OpenEdPRG_Action"sv,
                                      "SavePRGAs_Action"sv,
                                      "-"sv,
                                      "EditorOptions_Action"sv};
-constexpr std::array kEditMenu = {"EditDel_Action"sv,
+constexpr std::array kEditMenu = {"EditUndo_Action"sv,
+                                  "EditRedo_Action"sv,
+                                  "-"sv,
+                                  "EditDel_Action"sv,
                                   "EditCut_Action"sv,
                                   "EditCopy_Action"sv,
                                   "EditPaste_Action"sv,
@@ -227,14 +234,16 @@ const std::array kSubMenus = {
 
 constexpr std::array kFileClipboardBar = {
     "NewProject_Action"sv, "OpenProject_Action"sv, "SaveProject_Action"sv, "EditDel_Action"sv,
-    "EditCut_Action"sv,    "EditCopy_Action"sv,    "EditPaste_Action"sv};
+    "EditCut_Action"sv,    "EditCopy_Action"sv,    "EditPaste_Action"sv, "EditUndo_Action"sv,
+    "EditRedo_Action"sv};
 constexpr std::array kRunBar = {"GenPRI_Action"sv, "GenPRIandCompile_Action"sv, "RunPRG_Action"sv};
 constexpr std::array kLayersZoomBar = {"HelpScr_Action"sv,      "BmpLayer_Action"sv,
                                        "TextLayer_Action"sv,    "GraphicLayer_Action"sv,
                                        "CaseLayer_Action"sv,    "-"sv,
                                        "Zoom1_Action"sv,        "Zoom2_Action"sv,
                                        "Zoom4_Action"sv,        "-"sv,
-                                       "ToBackLCDObj_Action"sv, "ClearAllLCDObj_Action"sv};
+                                       "ToBackLCDObj_Action"sv, "ToFrontLCDObj_Action"sv,
+                                       "ClearAllLCDObj_Action"sv};
 constexpr std::array kLcdObjectsBar = {
     "LCDObjText_Action"sv,  "LCDObjPoint_Action"sv,     "LCDObjLine_Action"sv,
     "LCDObjRect_Action"sv,  "LCDObjFill_Action"sv,      "LCDObjCircle_Action"sv,

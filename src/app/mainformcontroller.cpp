@@ -206,6 +206,11 @@ void MainFormController::SelectedToBack() {
         screen->SelectedToBack();
 }
 
+void MainFormController::SelectedToFront() {
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->SelectedToFront();
+}
+
 void MainFormController::ClearAllObjects() {
     ScreenWindowOps* screen = port_.ActiveScreen();
     if (screen == nullptr)
@@ -244,6 +249,10 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
         return IsEditor(active);
     if (name == "EditorReplace_Action")
         return active == ChildKind::PrgEditor || active == ChildKind::GeneralEditor;
+    if (name == "EditUndo_Action")
+        return (editCaps_ & cap::kUndo) != 0;
+    if (name == "EditRedo_Action")
+        return (editCaps_ & cap::kRedo) != 0;
     if (name == "EditDel_Action")
         return (editCaps_ & cap::kDelete) != 0;
     if (name == "EditCut_Action")
@@ -261,6 +270,7 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
         name == "WindowCloseOthers_Action" || name == "WindowClose_Action")
         return active != ChildKind::None;
     if (name == "ZoomChange_Action" || name == "ToBackLCDObj_Action" ||
+        name == "ToFrontLCDObj_Action" ||
         name == "ClearAllLCDObj_Action")
         return active == ChildKind::Screen;
     if (name == "LCDObjCaseBMP_Action")

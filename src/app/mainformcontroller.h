@@ -72,6 +72,7 @@ public:
     // nothing was inserted.
     bool InsertObject(std::string_view actionName);
     void SelectedToBack();
+    void SelectedToFront();
     void ClearAllObjects();
 
     // The active window changed (also with none).

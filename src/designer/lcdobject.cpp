@@ -1,6 +1,7 @@
 #include "designer/lcdobject.h"
 
 #include "common/format.h"
+#include "designer/objectkinds.h"
 #include "designer/objectstack.h"
 
 #include <algorithm>
@@ -48,44 +49,6 @@ ZoomMetrics MetricsOf(int zoom) {
         return {20, 10, 44};
     default:
         return {};
-    }
-}
-
-ObjectLook LookOfKind(std::uint8_t kind) {
-    const auto look = [](Colour brush, bool clear, Colour pen) {
-        return ObjectLook{Brush{clear, brush}, Pen{pen, 1}};
-    };
-    switch (kind) {
-    case kObjMultiSelFrame:
-        return look(Colour::Blue, true, Colour::Blue);
-    case kObjPoint:
-    case kObjLine:
-    case kObjRectangle:
-    case kObjCircle:
-        return look(Colour::Red, true, Colour::Black);
-    case kObjFilledRect:
-        return look(Colour::Black, false, Colour::Black);
-    case kObjText:
-    case kObjPrintLine:
-        return look(Colour::Yellow, true, Colour::Black);
-    case kObjEdit:
-        return look(Colour::Green, false, Colour::Black);
-    case kObjEditP:
-        return look(Colour::Cyan, false, Colour::Black);
-    case kObjEnum:
-    case kObjCaseBmp:
-        return look(Colour::Yellow, false, Colour::Black);
-    case kObjCmdCase:
-    case kObjCmdOnKey:
-    case kObjCmdWait:
-    case kObjEditEnter:
-        return look(Colour::Silver, false, Colour::Black);
-    case kObjGraph:
-    case kObjGraphXY:
-    case kObjBar:
-        return look(Colour::Yellow, true, Colour::Green);
-    default:
-        return look(Colour::Yellow, false, Colour::DarkGreen);
     }
 }
 

@@ -64,7 +64,6 @@ struct ObjectLook {
     Brush brush;
     Pen pen;
 };
-ObjectLook LookOfKind(std::uint8_t kind);
 
 // Areas: 0 outside every other, 1 the inner area, 2..9 the handles clockwise from top-left.
 inline constexpr int kAreaNone = 0;

@@ -3,6 +3,7 @@
 #include "common/cp1250.h"
 #include "designer/commandobjects.h"
 #include "designer/graphicobjects.h"
+#include "designer/objectkinds.h"
 #include "designer/textobjects.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/appdata.h"
@@ -32,43 +33,7 @@ CornerLayout LayoutOf(CornerDialog dialog) {
 constexpr std::size_t kGraphX1 = 1, kGraphY1 = 5, kGraphX2 = 9, kGraphY2 = 13, kGraphSymbols = 17,
                       kGraphText = 85;
 
-bool IsTextKind(std::uint8_t kind) {
-    return kind >= kObjText && kind <= kObjEditP;
-}
-
 } // namespace
-
-std::optional<ObjectDialogDef> ObjectDialogOf(std::uint8_t kind) {
-    switch (kind) {
-    case kObjText:
-        return ObjectDialogDef{"TLCDObjTextPropDlgRec", 298};
-    case kObjPrintLine:
-        return ObjectDialogDef{"TLCDObjPrintLinePropDlgRec", 298};
-    case kObjEdit:
-        return ObjectDialogDef{"TLCDObjEditPropDlgRec", 298};
-    case kObjEditP:
-        return ObjectDialogDef{"TLCDObjEditPPropDlgRec", 298};
-    case kObjPoint:
-        return ObjectDialogDef{"TLCDObjPointPropDlgRec", 297};
-    case kObjLine:
-        return ObjectDialogDef{"TLCDObjLinePropDlgRec", 375};
-    case kObjRectangle:
-    case kObjFilledRect:
-        return ObjectDialogDef{"TLCDObjRectPropDlgRec", 375};
-    case kObjCircle:
-        return ObjectDialogDef{"TLCDObjCirclePropDlgRec", 318};
-    case kObjGraph:
-        return ObjectDialogDef{"TLCDGraphObjPropDlgRec", 340};
-    case kObjGraphXY:
-        return ObjectDialogDef{"TLCDGraphXYObjPropDlgRec", 340};
-    case kObjBar:
-        return ObjectDialogDef{"TLCDBarObjPropDlgRec", 376};
-    case kObjCaseBmp:
-        return ObjectDialogDef{"TLCDCaseBmpObjPropDlgRec", 256};
-    default:
-        return std::nullopt;
-    }
-}
 
 CornerFields CornersOf(CornerDialog dialog, std::span<const std::uint8_t> record) {
     std::vector<std::uint8_t> copy(record.begin(), record.end());
@@ -145,7 +110,7 @@ std::vector<std::uint8_t> FillDialogRecord(const TLCDObject& object, Scroll scro
     const RecordView view(record);
     const LcdCoords c = object.FrameToRecord(scroll, object.Bounds());
     if (const auto* text = dynamic_cast<const TLCDTextObj*>(&object);
-        text && IsTextKind(object.Kind)) {
+        text && TraitsOf(object.Kind).textDialog) {
         view.Set<std::uint8_t>(0, text->FontNumber());
         view.Set(1, c.x1);
         view.Set(5, c.y1);
@@ -214,7 +179,7 @@ std::vector<std::uint8_t> FillDialogRecord(const TLCDObject& object, Scroll scro
 void ApplyDialogRecord(TLCDObject& object, std::span<std::uint8_t> record, Scroll scroll) {
     const RecordView view(record);
     const LcdCoords old = object.FrameToRecord(scroll, object.Bounds());
-    if (auto* text = dynamic_cast<TLCDTextObj*>(&object); text && IsTextKind(object.Kind)) {
+    if (auto* text = dynamic_cast<TLCDTextObj*>(&object); text && TraitsOf(object.Kind).textDialog) {
         text->SetFont(view.Get<std::uint8_t>(0));
         text->SymX1 = view.Text(9, kObjSymbolCap);
         text->SymY1 = view.Text(26, kObjSymbolCap);

@@ -1,18 +1,17 @@
 #include "designer/screendesigner.h"
 
 #include "common/cp1250.h"
-#include "common/paths.h"
-#include "designer/graphicobjects.h"
 #include "designer/objectdialogs.h"
+#include "designer/objectswatch.h"
 #include "designer/screenimage.h"
-#include "framework/environment/envcontext.h"
+#include "designer/selectiongeometry.h"
 #include "framework/environment/msgbox.h"
-#include "framework/environment/programfiles.h"
 #include "framework/exchange/exchangerunner.h"
 #include "framework/records/database.h"
 #include "framework/records/dbdescriptor.h"
 #include "framework/records/dbrecord.h"
 #include "framework/records/recordtype.h"
+#include "framework/windows/commands.h"
 #include "framework/windows/udblook.h"
 #include "project/dbtypes.h"
 #include "project/projectcontext.h"
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 
 namespace panolcd {
 namespace {
@@ -45,38 +43,7 @@ int FrameGrowth(int zoom) {
     return zoom >= 4 ? 8 : zoom == 2 ? 4 : 2;
 }
 
-bool OpensItsWindow(std::uint8_t kind) {
-    return kind == kObjEnum || kind == kObjCmdCase || kind == kObjCmdOnKey || kind == kObjCmdWait ||
-           kind == kObjEditEnter;
-}
-
 } // namespace
-
-std::vector<MenuItem> MenuItems(PopupMenu menu, bool bitmapLayerShown) {
-    switch (menu) {
-    case PopupMenu::Object:
-        return {{MenuCommand::Properties, "Parametry"},
-                {MenuCommand::AlignOne, "Zarovnání"},
-                {MenuCommand::SendBack, "Do pozadí"},
-                {MenuCommand::Lock, "Uzamknutí"},
-                {MenuCommand::Delete, "Zrušit"}};
-    case PopupMenu::LockedObject:
-    case PopupMenu::Unlock:
-        return {{MenuCommand::Unlock, "Odemknutí"}};
-    case PopupMenu::MultiSelection:
-        return {{MenuCommand::Align, "Zarovnání"},
-                {MenuCommand::Sizes, "Rozměry"},
-                {MenuCommand::SendBack, "Do pozadí"},
-                {MenuCommand::Lock, "Uzamknutí"},
-                {MenuCommand::Delete, "Zrušit"}};
-    case PopupMenu::Background:
-        if (bitmapLayerShown)
-            return {{MenuCommand::ScreenParameters, "Parametry obrazovky"},
-                    {MenuCommand::ClearBitmap, "Vymaž BMP"}};
-        return {{MenuCommand::ScreenParameters, "Parametry obrazovky"}};
-    }
-    return {};
-}
 
 ScreenDesigner::ScreenDesigner(DesignerHost& host, int zoom)
     : host_(host), scene_(zoom), frame_(zoom) {
@@ -95,65 +62,18 @@ ScreenDesigner::ScreenDesigner(DesignerHost& host, int zoom)
     scene_.Stack().Add(frame_);
 }
 
-// The designer as a list of the objects database: it hears of every change there, and a record
-// window closing over one of its objects finds the screen window through it.
-class ObjectsWatch final : public DBLookValidator {
-public:
-    explicit ObjectsWatch(ScreenDesigner& designer) : designer_(designer) {}
-    ~ObjectsWatch() override { Watch(nullptr); }
-    ObjectsWatch(const ObjectsWatch&) = delete;
-    ObjectsWatch& operator=(const ObjectsWatch&) = delete;
-
-    void Watch(TDataBase* database) {
-        if (database == database_)
-            return;
-        if (database_ != nullptr)
-            UnregisterLook(*database_, this);
-        database_ = database;
-        if (database_ == nullptr)
-            return;
-        RegisterLook(*database_, this, nullptr);
-        if (TDBLookValidatorLink* link = Link())
-            ListRecords(*link);
-    }
-    void FillList(TDBLookValidatorLink& link) override {
-        ListRecords(link);
-        if (designer_.ownChanges_ > 0)
-            return;
-        // A command window may have given an object its variants' database.
-        designer_.WatchObjects();
-        designer_.RefreshFromDatabase();
-    }
-    void SelectRow(int row, int selectedCount) override {
-        if (TDBLookValidatorLink* link = Link())
-            link->SelRecord =
-                row >= 0 && selectedCount > 0 && row < static_cast<int>(link->Rows.size())
-                    ? link->Rows[static_cast<std::size_t>(row)]
-                    : nullptr;
-    }
-    TDataBase* Database() const { return database_; }
-    bool HasControl() const override { return false; }
-    void ForgetDataBase() override { database_ = nullptr; }
-    void RevealList() override { designer_.host_.RevealWindow(); }
-
-private:
-    TDBLookValidatorLink* Link() const {
-        return database_ ? database_->LookLinks->FindLookLinkByLookValidator(this) : nullptr;
-    }
-    // Every record is a row: the window shows them all.
-    void ListRecords(TDBLookValidatorLink& link) const {
-        link.Rows.clear();
-        for (int i = 0; database_ != nullptr && i < database_->Count(); ++i)
-            link.Rows.push_back(database_->Record(i));
-        if (link.RowOf(link.SelRecord) < 0)
-            link.SelRecord = nullptr;
-    }
-
-    ScreenDesigner& designer_;
-    TDataBase* database_ = nullptr;
-};
-
 ScreenDesigner::~ScreenDesigner() = default;
+
+void ScreenDesigner::DatabaseChanged() {
+    if (ownChanges_ > 0)
+        return;
+    // A command window may have given an object its variants' database.
+    WatchObjects();
+    RefreshFromDatabase();
+    // What a command or variant window applied is a step of this screen's history too.
+    if (historyStarted_)
+        RecordStep(ChangeKind::Construct, false);
+}
 
 void ScreenDesigner::WatchObjects() {
     std::vector<TDataBase*> watched;
@@ -173,15 +93,24 @@ void ScreenDesigner::WatchObjects() {
     for (TDataBase* database : watched) {
         if (std::ranges::none_of(watches_,
                                  [&](const auto& w) { return w->Database() == database; })) {
-            watches_.push_back(std::make_unique<ObjectsWatch>(*this));
+            watches_.push_back(std::make_unique<ObjectsWatch>([this] { DatabaseChanged(); },
+                                                              [this] { host_.RevealWindow(); }));
             watches_.back()->Watch(database);
         }
     }
 }
 
-bool ScreenDesigner::Change(ChangeKind kind, const std::function<void()>& change) {
+bool ScreenDesigner::Change(ChangeKind kind, const std::function<void()>& change,
+                            bool continuesLast) {
+    // A change inside another one is part of it: one user action, one step.
+    if (ownChanges_ > 0) {
+        change();
+        return true;
+    }
     ++changeCount_;
     lastChange_ = kind;
+    // The selection the change started from is the one its undo gives back.
+    snapshot_.selected = SelectedRecords();
     bool ok = true;
     ++ownChanges_;
     try {
@@ -192,8 +121,118 @@ bool ScreenDesigner::Change(ChangeKind kind, const std::function<void()>& change
     }
     --ownChanges_;
     WatchObjects();
+    RecordStep(kind, continuesLast);
     host_.Invalidate();
     return ok;
+}
+
+std::vector<TDBRecordObj*> ScreenDesigner::SelectedRecords() const {
+    std::vector<TDBRecordObj*> selected;
+    for (const SceneObject& entry : scene_.Objects()) {
+        if (entry.record != nullptr && IsSelectedVisible(*entry.object))
+            selected.push_back(entry.record);
+    }
+    return selected;
+}
+
+ScreenSnapshot ScreenDesigner::Snapshot() {
+    TDataBase* objects = ObjectsDatabase(false);
+    if (objects != nullptr && static_cast<int>(scene_.Objects().size()) == objects->Count())
+        StoreObjects();
+    std::vector<TDBRecordObj*> selected = SelectedRecords();
+    std::vector<std::uint8_t> screen;
+    if (Screen() != nullptr && Screen()->RecData.size() >= ScreenRecordView::kSize) {
+        const auto& data = Screen()->RecData;
+        screen.assign(data.begin(), data.begin() + ScreenRecordView::kBmpNum + 1);
+        screen.push_back(data[ScreenRecordView::kHlpBmpNum]);
+    }
+    return TakeSnapshot(objects, std::move(selected), std::move(screen));
+}
+
+void ScreenDesigner::RecordStep(ChangeKind kind, bool continuesLast) {
+    ScreenSnapshot now = Snapshot();
+    if (!history_.Record(kind, snapshot_, now, std::move(removed_), continuesLast))
+        ShowError(Utf8ToCp1250("Objekty obrazovky změnilo jiné okno tak, že úpravy nelze vrátit: "
+                               "historie úprav okna byla vymazána."));
+    removed_.clear();
+    snapshot_ = std::move(now);
+}
+
+std::uint32_t ScreenDesigner::EditCaps() const {
+    std::uint32_t caps = kScreenEditCaps;
+    if (history_.CanUndo())
+        caps |= cap::kUndo;
+    if (history_.CanRedo())
+        caps |= cap::kRedo;
+    return caps;
+}
+
+void ScreenDesigner::Undo() {
+    Restore(true);
+}
+
+void ScreenDesigner::Redo() {
+    Restore(false);
+}
+
+void ScreenDesigner::Restore(bool undo) {
+    // Not in the middle of a drag: its objects would change under the mouse.
+    if (buttonDown_ || captured_ != nullptr)
+        return;
+    // What the objects show now must be in the records before they are compared or replaced.
+    TDataBase* objects = ObjectsDatabase(false);
+    RestoredState state;
+    ++ownChanges_;
+    const ScreenHistory::Outcome outcome =
+        undo ? history_.Undo(objects, state) : history_.Redo(objects, state);
+    --ownChanges_;
+    if (outcome == ScreenHistory::Outcome::Nothing)
+        return;
+    if (outcome == ScreenHistory::Outcome::Lost) {
+        ShowError(Utf8ToCp1250("Úpravu obrazovky nelze vrátit, její záznamy už neexistují: "
+                               "historie úprav okna byla vymazána."));
+        snapshot_ = Snapshot();
+        return;
+    }
+    ++ownChanges_;
+    if (TDBRecordObj* screen = Screen(); screen != nullptr && !state.screen.empty() &&
+                                         screen->RecData.size() >= ScreenRecordView::kSize) {
+        std::copy(state.screen.begin(), state.screen.end() - 1, screen->RecData.begin());
+        screen->RecData[ScreenRecordView::kHlpBmpNum] = state.screen.back();
+        ShowScreenBitmaps();
+        host_.StoreScreenRecord();
+    }
+    ReloadObjects(state.selected);
+    --ownChanges_;
+    WatchObjects();
+    snapshot_ = Snapshot();
+    host_.Invalidate();
+}
+
+void ScreenDesigner::ReloadObjects(const std::vector<TDBRecordObj*>& selected) {
+    current_ = nullptr;
+    captured_ = nullptr;
+    underCursor_.clear();
+    pressFrames_.clear();
+    groupMoving_ = false;
+    shiftSelecting_ = false;
+    bandState_ = 0;
+    scene_.LoadObjects(ObjectsDatabase(false));
+    for (const SceneObject& entry : scene_.Objects()) {
+        Wire(*entry.object);
+        if (std::ranges::find(selected, entry.record) != selected.end())
+            entry.object->Select();
+    }
+    scene_.Stack().BringToFront(frame_);
+    scene_.SetLayers(Layers(), HelpMode());
+    const std::vector<TLCDObject*> chosen = SelectedVisible();
+    if (chosen.size() > 1) {
+        for (TLCDObject* object : chosen)
+            object->Enabled = false; // the selection frame takes the mouse
+    }
+    selectionBounds_ = {-1, -1, -1, -1}; // reported whatever the bounds are now
+    RefreshSelection(nullptr);
+    UpdateSelectionFrame();
 }
 
 TDataBase* ScreenDesigner::ObjectsDatabase(bool create) {
@@ -252,6 +291,10 @@ void ScreenDesigner::ShowScreen() {
     }
     ApplyLayers();
     WatchObjects();
+    if (!historyStarted_) {
+        historyStarted_ = true;
+        snapshot_ = Snapshot();
+    }
 }
 
 std::string ScreenDesigner::Caption() const {
@@ -484,8 +527,12 @@ void ScreenDesigner::Delete(const std::vector<TLCDObject*>& doomed) {
             captured_ = nullptr;
         std::erase(underCursor_, object);
         SceneObject taken = scene_.Take(*object);
-        if (objects != nullptr && taken.record != nullptr)
-            objects->FreeObj(taken.record);
+        // The undo history keeps the record, sub-databases and all.
+        if (objects != nullptr && taken.record != nullptr) {
+            const int index = objects->IndexOf(taken.record);
+            if (index >= 0 && objects->AtDelete(index).release() != nullptr)
+                removed_.emplace_back(taken.record);
+        }
     }
     RefreshSelection(nullptr);
     UpdateSelectionFrame();
@@ -496,8 +543,10 @@ void ScreenDesigner::DeleteSelection() {
 }
 
 void ScreenDesigner::DeleteAll() {
-    DeleteShownObjects();
-    ClearBitmap();
+    Change(ChangeKind::Delete, [&] {
+        DeleteShownObjects();
+        ClearBitmap();
+    });
 }
 
 void ScreenDesigner::DeleteShownObjects() {
@@ -526,10 +575,30 @@ void ScreenDesigner::ClearBitmap() {
 }
 
 void ScreenDesigner::SendSelectionBack() {
-    Change(ChangeKind::Order, [&] {
-        for (TLCDObject* object : SelectedVisible())
-            object->SendToBack();
-    });
+    Change(ChangeKind::Order, [&] { MoveSelectionInOrder(false); });
+}
+
+void ScreenDesigner::BringSelectionToFront() {
+    Change(ChangeKind::Order, [&] { MoveSelectionInOrder(true); });
+}
+
+void ScreenDesigner::MoveSelectionInOrder(bool toFront) {
+    TDataBase* objects = ObjectsDatabase(false);
+    if (objects == nullptr || !StoreObjects())
+        return;
+    // The record order is the z-order: it is what the window shows when it opens again and the
+    // order in which the screen is generated.
+    std::vector<TDBRecordObj*> chosen;
+    std::vector<TDBRecordObj*> others;
+    for (const SceneObject& entry : scene_.Objects())
+        (IsSelectedVisible(*entry.object) ? chosen : others).push_back(entry.record);
+    if (chosen.empty())
+        return;
+    std::vector<TDBRecordObj*> order = toFront ? others : chosen;
+    const std::vector<TDBRecordObj*>& rest = toFront ? chosen : others;
+    order.insert(order.end(), rest.begin(), rest.end());
+    PutInOrder(*objects, order);
+    ReloadObjects(chosen);
 }
 
 void ScreenDesigner::LockSelection() {
@@ -686,7 +755,7 @@ void ScreenDesigner::Properties(TLCDObject& object) {
     RefreshSelection(&object);
     UpdateSelectionFrame();
     TDBRecordObj* record = scene_.Objects()[static_cast<std::size_t>(index)].record;
-    if (OpensItsWindow(object.Kind)) {
+    if (TraitsOf(object.Kind).ownWindow) {
         if (record == nullptr)
             return;
         object.StoreToRecord(record->RecData, ScrollPosition());
@@ -697,117 +766,9 @@ void ScreenDesigner::Properties(TLCDObject& object) {
     Change(ChangeKind::Properties, [&] { host_.EditObjectProperties(object); });
 }
 
-namespace {
-
-// The reference rectangle of an object for alignment: a point's pixel, a circle's square.
-struct Reference {
-    int left, top, width, height;
-};
-
-Reference ReferenceOf(const TLCDObject& object) {
-    const Frame f = object.Bounds();
-    const int m = object.Metrics().margin;
-    if (object.Kind == kObjPoint)
-        return {f.left + m, f.top + m, 0, 0};
-    if (object.Kind == kObjCircle) {
-        const int s = std::min(f.width, f.height);
-        return {f.left, f.top, s, s};
-    }
-    return {f.left, f.top, f.width, f.height};
-}
-
-// Moves an object so that its reference rectangle starts at (left, top), on the zoom grid.
-void PlaceAt(TLCDObject& object, std::optional<int> left, std::optional<int> top, bool square) {
-    const int z = object.Zoom();
-    Frame f = object.Bounds();
-    const int m = object.Metrics().margin;
-    const int offset = object.Kind == kObjPoint ? m : 0;
-    if (left)
-        f.left = FloorToStep(*left - offset, z);
-    if (top)
-        f.top = FloorToStep(*top - offset, z);
-    if (square && object.Kind == kObjCircle) {
-        const int s = FloorToStep(std::min(f.width, f.height), z);
-        f.width = f.height = s;
-    }
-    object.SetBounds(f);
-}
-
-} // namespace
-
 void ScreenDesigner::Align(int horizontal, int vertical) {
     Change(ChangeKind::Align, [&] {
-        std::vector<TLCDObject*> selected = SelectedVisible();
-        if (selected.empty())
-            return;
-        const int lcdMiddleX = 120 * Zoom() - ScrollPosition().h;
-        const int lcdMiddleY = 64 * Zoom() - ScrollPosition().v;
-        for (const bool across : {true, false}) {
-            const int mode = across ? horizontal : vertical;
-            const auto start = [&](const TLCDObject* o) {
-                const Reference r = ReferenceOf(*o);
-                return across ? r.left : r.top;
-            };
-            const auto size = [&](const TLCDObject* o) {
-                const Reference r = ReferenceOf(*o);
-                return across ? r.width : r.height;
-            };
-            const auto place = [&](TLCDObject* o, int at, bool square) {
-                if (across)
-                    PlaceAt(*o, at, std::nullopt, square);
-                else
-                    PlaceAt(*o, std::nullopt, at, square);
-            };
-            switch (mode) {
-            case 1: {
-                int least = start(selected.front());
-                for (const TLCDObject* o : selected)
-                    least = std::min(least, start(o));
-                for (TLCDObject* o : selected)
-                    place(o, least, false);
-                break;
-            }
-            case 2: {
-                std::vector<TLCDObject*> sorted = selected;
-                std::stable_sort(sorted.begin(), sorted.end(), [&](auto* a, auto* b) {
-                    return start(a) + size(a) / 2 < start(b) + size(b) / 2;
-                });
-                const TLCDObject* middle = sorted[(sorted.size() - 1) / 2];
-                const int centre = start(middle) + size(middle) / 2;
-                for (TLCDObject* o : selected)
-                    place(o, centre - size(o) / 2, true);
-                break;
-            }
-            case 3: {
-                int most = start(selected.front()) + size(selected.front());
-                for (const TLCDObject* o : selected)
-                    most = std::max(most, start(o) + size(o));
-                for (TLCDObject* o : selected)
-                    place(o, most - size(o), true);
-                break;
-            }
-            case 4: {
-                if (selected.size() < 2)
-                    break;
-                std::vector<TLCDObject*> sorted = selected;
-                std::stable_sort(sorted.begin(), sorted.end(),
-                                 [&](auto* a, auto* b) { return start(a) < start(b); });
-                const int first = start(sorted.front());
-                const int last = start(sorted.back());
-                const int n = static_cast<int>(sorted.size());
-                for (int i = 1; i + 1 < n; ++i)
-                    place(sorted[static_cast<std::size_t>(i)],
-                          first + i * ((last - first) / (n - 1)), false);
-                break;
-            }
-            case 5:
-                for (TLCDObject* o : selected)
-                    place(o, (across ? lcdMiddleX : lcdMiddleY) - size(o) / 2, true);
-                break;
-            default:
-                break;
-            }
-        }
+        AlignObjects(SelectedVisible(), horizontal, vertical, Zoom(), ScrollPosition());
         StoreEnums();
         RefreshSelection(nullptr);
         UpdateSelectionFrame();
@@ -820,56 +781,8 @@ void ScreenDesigner::CentreOnLcd(bool horizontal, bool vertical) {
 
 void ScreenDesigner::Size(int widthMode, int heightMode, int width, int height) {
     Change(ChangeKind::Size, [&] {
-        std::vector<TLCDObject*> selected = SelectedVisible();
-        if (selected.empty())
-            return;
-        const int z = Zoom();
-        const Scroll s = ScrollPosition();
-        for (const bool across : {true, false}) {
-            const int mode = across ? widthMode : heightMode;
-            const auto extent = [&](const TLCDObject* o) {
-                const Frame f = o->Bounds();
-                if (o->Kind == kObjCircle)
-                    return std::min(f.width, f.height);
-                return across ? f.width : f.height;
-            };
-            if (mode == 1 || mode == 2) {
-                int chosen = extent(selected.front());
-                for (const TLCDObject* o : selected)
-                    chosen = mode == 1 ? std::min(chosen, extent(o)) : std::max(chosen, extent(o));
-                chosen = FloorToStep(chosen, z);
-                if (chosen <= 0)
-                    continue;
-                for (TLCDObject* o : selected) {
-                    Frame f = o->Bounds();
-                    if (o->Kind == kObjCircle)
-                        f.width = f.height = chosen;
-                    else if (across)
-                        f.width = chosen;
-                    else
-                        f.height = chosen;
-                    o->SetBounds(f);
-                }
-            } else if (mode == 3) {
-                const int value = across ? width : height;
-                for (TLCDObject* o : selected) {
-                    LcdCoords c = o->FrameToRecord(s, o->Bounds());
-                    if (o->Kind == kObjCircle) {
-                        if (across)
-                            c.x2 = value / 2;
-                    } else if (auto* line = dynamic_cast<TLCDVectGrObj*>(o);
-                               line != nullptr && line->SouthWestToNorthEast() && across) {
-                        // Its right edge is X1: move that one, the frame never inverts.
-                        c.x1 = c.x2 + value;
-                    } else if (across) {
-                        c.x2 = c.x1 + value;
-                    } else {
-                        c.y2 = c.y1 + value;
-                    }
-                    o->SetBounds(o->RecordToFrame(c, s));
-                }
-            }
-        }
+        SizeObjects(SelectedVisible(), widthMode, heightMode, width, height, Zoom(),
+                    ScrollPosition());
         StoreEnums();
         RefreshSelection(nullptr);
         UpdateSelectionFrame();
@@ -879,31 +792,7 @@ void ScreenDesigner::Size(int widthMode, int heightMode, int width, int height) 
 std::optional<std::string> ScreenDesigner::SaveScreenImage() {
     if (Screen() == nullptr || !StoreObjects())
         return std::nullopt;
-    const ScreenRecordView view(Screen()->RecData);
-    const std::string stem =
-        view.ScrSymb().empty() ? "Scr" + std::to_string(view.ScrNum()) : view.ScrSymb();
-    const std::string file = ExtractFilePath(ProjectFileName()) + stem + ".bmp";
-    if (IsInstalledFile(EnvCtx().settings, file)) {
-        ShowError(Utf8ToCp1250("Obrázek nelze uložit do ") + FileNameText(file));
-        return std::nullopt;
-    }
-    // Zoom 1, unscrolled, without the selection marks: what the LCD shows.
-    ScreenScene still(1);
-    still.SetBackground(scene_.BackgroundNumber());
-    still.SetHelpBitmap(scene_.HelpBitmapNumber());
-    still.LoadObjects(ObjectsDatabase(false));
-    still.SetLayers(Layers(), HelpMode());
-    const std::vector<std::uint8_t> bytes = ScreenBmp(still);
-    std::ofstream out(ToFsPath(file), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        ShowError(Utf8ToCp1250("Obrázek nelze uložit do ") + FileNameText(file));
-        return std::nullopt;
-    }
-    MsgBox("", Utf8ToCp1250("Uloženo do ") + FileNameText(file), mb::kIconInformation | mb::kOk);
-    return file;
+    return SaveScreenImageBesideProject(*Screen(), Layers(), HelpMode());
 }
 
 void ScreenDesigner::EditCommand(std::uint32_t code) {
@@ -922,6 +811,12 @@ void ScreenDesigner::EditCommand(std::uint32_t code) {
         break;
     case kEditStore:
         StoreObjects();
+        break;
+    case ecUndo:
+        Undo();
+        break;
+    case ecRedo:
+        Redo();
         break;
     default:
         break;
@@ -1198,6 +1093,9 @@ void ScreenDesigner::MenuChosen(MenuCommand command) {
         break;
     case MenuCommand::SendBack:
         SendSelectionBack();
+        break;
+    case MenuCommand::BringFront:
+        BringSelectionToFront();
         break;
     case MenuCommand::ClearBitmap:
         ClearBitmap();

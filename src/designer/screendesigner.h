@@ -4,8 +4,10 @@
 // and every command. The view feeds it mouse and key events in window pixels and paints what it
 // draws; whatever needs the user (menus, windows, messages) it asks of its host, after the event
 // has been handled. Every change to the screen passes through Change(), the one place an undo
-// history would hook in.
+// history hooks in.
 
+#include "designer/designermenus.h"
+#include "designer/screenhistory.h"
 #include "designer/screenscene.h"
 
 #include <cstdint>
@@ -18,30 +20,6 @@ namespace panolcd {
 
 class TDataBase;
 class TDBRecordObj;
-
-enum class PopupMenu { Object, LockedObject, MultiSelection, Unlock, Background };
-
-enum class MenuCommand {
-    None,
-    Properties,       // "Parametry"
-    Delete,           // "Zrušit"
-    Lock,             // "Uzamknutí"
-    Unlock,           // "Odemknutí"
-    SendBack,         // "Do pozadí"
-    Align,            // "Zarovnání" of a selection
-    AlignOne,         // "Zarovnání" of one object: centring on the LCD
-    Sizes,            // "Rozměry"
-    ScreenParameters, // "Parametry obrazovky"
-    ClearBitmap,      // "Vymaž BMP"
-};
-
-struct MenuItem {
-    MenuCommand command;
-    const char* caption; // UTF-8
-};
-
-// The items of a menu, in order; "Vymaž BMP" only while the bitmap layer is shown.
-std::vector<MenuItem> MenuItems(PopupMenu menu, bool bitmapLayerShown);
 
 // What the designer asks of the window it lives in.
 class DesignerHost {
@@ -90,21 +68,6 @@ inline constexpr std::uint32_t kEditHelp = 10;
 inline constexpr std::uint32_t kEditStore = 11;
 inline constexpr std::uint32_t kScreenEditCaps = 0xC78;
 
-// What a change did, as an undo history would name it.
-enum class ChangeKind {
-    Insert,
-    Delete,
-    Move, // by the mouse, alone or in a group
-    Align,
-    Size,
-    Lock,
-    Unlock,
-    Paste,
-    Properties,
-    Order,  // sent to the back
-    Screen, // the screen record's bitmaps
-};
-
 class ObjectsWatch;
 
 class ScreenDesigner {
@@ -146,7 +109,9 @@ public:
     void DeleteAll();
     void DeleteShownObjects();
     void ClearBitmap();
+    // The selected objects of the shown layers go behind or in front of all others.
     void SendSelectionBack();
+    void BringSelectionToFront();
     void LockSelection();
     void UnlockUnderCursor();
     bool Copy();
@@ -169,7 +134,14 @@ public:
     // none (the user was told).
     std::optional<std::string> SaveScreenImage();
 
-    std::uint32_t EditCaps() const { return kScreenEditCaps; }
+    // The edit capabilities, with undo and redo while the history has a step for them.
+    std::uint32_t EditCaps() const;
+    // Takes the last change back, or makes the last one taken back again: records, z-order,
+    // selection and the screen's parameters as they were. A step whose records are gone (the
+    // screen was changed where the history cannot follow) empties the history with a message.
+    void Undo();
+    void Redo();
+    const ScreenHistory& History() const { return history_; }
     // How many changes passed through Change, and the last one's kind.
     int ChangeCount() const { return changeCount_; }
     ChangeKind LastChange() const { return lastChange_; }
@@ -191,14 +163,24 @@ public:
     void Paint(Raster& raster, const GuiTextRenderer* text) const;
 
 private:
-    friend class ObjectsWatch;
+    // A window other than this one changed the objects database or a construct's variants.
+    void DatabaseChanged();
     // Follows the objects database the screen record has now, and the variants' databases of
     // its program constructs.
     void WatchObjects();
     // The background and help bitmaps the screen record names.
     void ShowScreenBitmaps();
-    // Runs one change of the screen: a fault is reported and the screen repainted as it is.
-    bool Change(ChangeKind kind, const std::function<void()>& change);
+    // Runs one change of the screen and keeps it as one undo step (joined to the last step of
+    // its kind with `continuesLast`): a fault is reported and the screen repainted as it is.
+    bool Change(ChangeKind kind, const std::function<void()>& change, bool continuesLast = false);
+    // The screen's records as they are now, every object stored first.
+    ScreenSnapshot Snapshot();
+    std::vector<TDBRecordObj*> SelectedRecords() const;
+    void RecordStep(ChangeKind kind, bool continuesLast);
+    void Restore(bool undo);
+    // Builds the objects anew from the records, with these records' objects selected.
+    void ReloadObjects(const std::vector<TDBRecordObj*>& selected);
+    void MoveSelectionInOrder(bool toFront);
     TDataBase* ObjectsDatabase(bool create);
     TLCDObject& Adopt(std::unique_ptr<TLCDObject> object, TDBRecordObj* record);
     // Links an object to this window's handlers.
@@ -246,6 +228,12 @@ private:
     // Changes of the designer's own under way: the database's reports of them are not news.
     int ownChanges_ = 0;
     std::vector<std::unique_ptr<ObjectsWatch>> watches_;
+    ScreenHistory history_;
+    // The screen after the last step the history holds.
+    ScreenSnapshot snapshot_;
+    bool historyStarted_ = false;
+    // The records the change under way took out of the database, for its step to keep.
+    std::vector<std::unique_ptr<TDBRecordObj>> removed_;
     ChangeKind lastChange_ = ChangeKind::Insert;
 };
 

@@ -12,43 +12,6 @@
 
 namespace panolcd {
 
-std::unique_ptr<TLCDObject> CreateObjectOfKind(std::uint8_t kind, int zoom) {
-    switch (kind) {
-    case kObjPoint:
-    case kObjLine:
-    case kObjRectangle:
-    case kObjFilledRect:
-    case kObjCircle:
-        return std::make_unique<TLCDVectGrObj>(zoom);
-    case kObjText:
-        return std::make_unique<TLCDTextObj>(zoom);
-    case kObjPrintLine:
-        return std::make_unique<TLCDPrintLineObj>(zoom);
-    case kObjEdit:
-        return std::make_unique<TLCDEditObj>(zoom);
-    case kObjEditP:
-        return std::make_unique<TLCDEditPObj>(zoom);
-    case kObjEnum:
-        return std::make_unique<TLCDEnumObj>(zoom);
-    case kObjCmdCase:
-        return std::make_unique<TLCDCaseObj>(zoom);
-    case kObjCmdOnKey:
-        return std::make_unique<TLCDOnKeyObj>(zoom);
-    case kObjCmdWait:
-        return std::make_unique<TLCDCmdWaitObj>(zoom);
-    case kObjEditEnter:
-        return std::make_unique<TLCDEditEnterObj>(zoom);
-    case kObjGraph:
-    case kObjGraphXY:
-    case kObjBar:
-        return std::make_unique<TLCDGraphObj>(zoom);
-    case kObjCaseBmp:
-        return std::make_unique<TLCDCaseBmpObj>(zoom);
-    default:
-        return std::make_unique<TLCDObject>(zoom);
-    }
-}
-
 void ScreenScene::Load(TDBRecordObj& screen) {
     const ScreenRecordView view(screen.RecData);
     background_.SetBitmap(view.BmpNum());

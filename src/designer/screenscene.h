@@ -7,6 +7,7 @@
 
 #include "designer/lcdimage.h"
 #include "designer/lcdobject.h"
+#include "designer/objectkinds.h"
 #include "designer/objectstack.h"
 #include "project/bitmapuse.h"
 
@@ -18,9 +19,6 @@ namespace panolcd {
 
 class TDataBase;
 class TDBRecordObj;
-
-// The class of a kind; a plain object for kinds never created.
-std::unique_ptr<TLCDObject> CreateObjectOfKind(std::uint8_t kind, int zoom);
 
 // An object and the record it loads from and stores to.
 struct SceneObject {
@@ -67,6 +65,7 @@ public:
 
     const std::vector<SceneObject>& Objects() const { return objects_; }
     ObjectStack& Stack() { return stack_; }
+    const ObjectStack& Stack() const { return stack_; }
 
     // The picture the LCD layer shows: the last case bitmap shown while a case layer is visible,
     // else the help or the background bitmap; none while layer 0 is hidden.

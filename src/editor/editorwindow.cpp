@@ -17,10 +17,11 @@
 namespace panolcd {
 namespace {
 
+// The editable ones answer undo and redo (0x03) with their own history.
 const EditorWindowTraits kTraits[] = {
-    {"Projekt: ", FileRecId::Prg, "Noname", false, 16, 0x478},
+    {"Projekt: ", FileRecId::Prg, "Noname", false, 16, 0x47B},
     {"Obrazovky: ", FileRecId::Pri, "noname", true, 7, 0x410},
-    {"Editor: ", FileRecId::Ed, "Noname", false, 17, 0x478},
+    {"Editor: ", FileRecId::Ed, "Noname", false, 17, 0x47B},
 };
 
 // The file part without its extension, with ".PR": C:\A\OLD.PRG gives OLD.PR.
@@ -100,6 +101,14 @@ void VornEditWindow::Announce(FileRecId record) {
 int VornEditWindow::EditCommand(std::uint32_t command) {
     const bool viewer = kind_ == EditorWindowKind::Pri;
     switch (command) {
+    case ecUndo:
+        if (!viewer)
+            editor_.RunCommand(10);
+        break;
+    case ecRedo:
+        if (!viewer)
+            editor_.RunCommand(11);
+        break;
     case ecCut:
         if (!viewer)
             editor_.RunCommand(14);

@@ -35,6 +35,7 @@ public:
     void DeleteVisibleObjects() override { log.push_back("delete visible"); }
     void ClearScreenBitmap() override { log.push_back("clear bitmap"); }
     void SelectedToBack() override { log.push_back("to back"); }
+    void SelectedToFront() override { log.push_back("to front"); }
 };
 
 class FakeMainForm final : public MainFormPort {

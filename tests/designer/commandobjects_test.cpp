@@ -2,6 +2,7 @@
 // the lines that fit in the box, and the case bitmap's prefix.
 
 #include "designer/commandobjects.h"
+#include "designer/objectkinds.h"
 
 #include "designer_fakes.h"
 #include "framework/environment/envcontext.h"

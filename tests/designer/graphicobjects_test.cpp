@@ -2,6 +2,7 @@
 // block-scaled copy, the frames of south-west lines and circles, and the graph previews.
 
 #include "designer/graphicobjects.h"
+#include "designer/objectkinds.h"
 
 #include "designer/lcdimage.h"
 #include "designer_fakes.h"

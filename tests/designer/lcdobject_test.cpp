@@ -2,6 +2,7 @@
 // dragging, zoom changes, layers, locking, z-order and the selection and command box pictures.
 
 #include "designer/lcdobject.h"
+#include "designer/objectkinds.h"
 
 #include "designer/objectstack.h"
 #include "designer_fakes.h"

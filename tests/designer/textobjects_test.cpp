@@ -1,6 +1,7 @@
 // Text objects: frames from the font, a frame that stays put without its font, the characters
 // drawn at each zoom, the stored fields and the enumeration's text.
 
+#include "designer/objectkinds.h"
 #include "designer/textobjects.h"
 
 #include "designer/lcdimage.h"

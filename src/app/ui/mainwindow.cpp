@@ -299,6 +299,8 @@ void TAppMainForm::ConnectActions() {
     On("Exit_Action", [this] { close(); });
 
     On("EditDel_Action", [this] { PostEditCmdToActive(ecDelete); });
+    On("EditUndo_Action", [this] { PostEditCmdToActive(ecUndo); });
+    On("EditRedo_Action", [this] { PostEditCmdToActive(ecRedo); });
     On("EditCut_Action", [this] { PostEditCmdToActive(ecCut); });
     On("EditCopy_Action", [this] { PostEditCmdToActive(ecCopy); });
     On("EditPaste_Action", [this] { PostEditCmdToActive(ecPaste); });
@@ -450,6 +452,7 @@ void TAppMainForm::ConnectActions() {
     On("Zoom2_Action", [&ctl] { ctl.SetZoom(2); });
     On("Zoom4_Action", [&ctl] { ctl.SetZoom(4); });
     On("ToBackLCDObj_Action", [&ctl] { ctl.SelectedToBack(); });
+    On("ToFrontLCDObj_Action", [&ctl] { ctl.SelectedToFront(); });
     On("ClearAllLCDObj_Action", [&ctl] { ctl.ClearAllObjects(); });
     for (const InsertActionDef& insert : InsertActions()) {
         const std::string name(insert.name);

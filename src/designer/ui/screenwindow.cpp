@@ -281,6 +281,8 @@ std::uint32_t TLCDDisplay_Form::HandleMessage(std::uint32_t message, std::uint32
             break;
         default:
             designer_->EditCommand(wParam);
+            // An undo may have given the screen its old identifier or name.
+            UpdateCaption();
             break;
         }
     });
@@ -325,6 +327,10 @@ void TLCDDisplay_Form::ClearScreenBitmap() {
 
 void TLCDDisplay_Form::SelectedToBack() {
     designer_->SendSelectionBack();
+}
+
+void TLCDDisplay_Form::SelectedToFront() {
+    designer_->BringSelectionToFront();
 }
 
 void TLCDDisplay_Form::Invalidate() {

@@ -80,6 +80,7 @@ public:
     void DeleteVisibleObjects() override;
     void ClearScreenBitmap() override;
     void SelectedToBack() override;
+    void SelectedToFront() override;
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

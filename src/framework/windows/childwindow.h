@@ -43,6 +43,7 @@ public:
     virtual void DeleteVisibleObjects() = 0;
     virtual void ClearScreenBitmap() = 0;
     virtual void SelectedToBack() = 0;
+    virtual void SelectedToFront() = 0;
 };
 
 // The main window's status bar as the child windows write to it.

@@ -10,6 +10,8 @@ namespace panolcd {
 
 // kWmEditCmd WParam.
 enum EditCmd : std::uint32_t {
+    ecUndo = 1,
+    ecRedo = 2,
     ecCut = 3,
     ecCopy = 4,
     ecPaste = 5,
@@ -30,6 +32,8 @@ inline constexpr std::uint32_t kSaveNotDone = 2;
 
 // The capability word a child writes when asked (kWmQueryEditCaps).
 namespace cap {
+inline constexpr std::uint32_t kUndo = 0x01;
+inline constexpr std::uint32_t kRedo = 0x02;
 inline constexpr std::uint32_t kCut = 0x08;
 inline constexpr std::uint32_t kCopy = 0x10;
 inline constexpr std::uint32_t kPaste = 0x20;

@@ -85,7 +85,7 @@ TEST_F(EditorWindowsInTheMainWindow, TheSampleProgramIsEditedSavedAndItsScreensV
     EXPECT_EQ(prg->Editor().Core().Text().AllText(), ReadFile(TempDir() / "DEMO.PRG"));
     EXPECT_TRUE(prg->Editor().Core().HighlightActive());
     EXPECT_EQ(form.ActiveChild(), ChildKind::PrgEditor);
-    EXPECT_EQ(prg->EditCaps(), 0x478u);
+    EXPECT_EQ(prg->EditCaps(), 0x47Bu);
 
     // A typed line and Save: the file on disk holds it, the old one is kept as the safety copy.
     const std::string before = ReadFile(TempDir() / "DEMO.PRG");
