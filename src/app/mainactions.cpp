@@ -104,6 +104,8 @@ const std::array kActions = {
       true),
     A("Zoom4_Action", "Zoom4_Action", "", "Zvětšení 4x", "Nastaví zvětšení objektů a plochy 4x",
       true),
+    A("Grid_Action", "Mřížka", "", "Mřížka",
+      "Zobrazí mřížku; přesouvané a vkládané objekty se k ní přichytávají", true),
     A("ToBackLCDObj_Action", "Dozadu", "", "Dozadu",
       "Přesune označený objekt dozadu (dle viditelnosti)"),
     A("ClearAllLCDObj_Action", "Vymaže vše", "", "Vymaže vše",
@@ -229,12 +231,19 @@ constexpr std::array kFileClipboardBar = {
     "NewProject_Action"sv, "OpenProject_Action"sv, "SaveProject_Action"sv, "EditDel_Action"sv,
     "EditCut_Action"sv,    "EditCopy_Action"sv,    "EditPaste_Action"sv};
 constexpr std::array kRunBar = {"GenPRI_Action"sv, "GenPRIandCompile_Action"sv, "RunPRG_Action"sv};
-constexpr std::array kLayersZoomBar = {"HelpScr_Action"sv,      "BmpLayer_Action"sv,
-                                       "TextLayer_Action"sv,    "GraphicLayer_Action"sv,
-                                       "CaseLayer_Action"sv,    "-"sv,
-                                       "Zoom1_Action"sv,        "Zoom2_Action"sv,
-                                       "Zoom4_Action"sv,        "-"sv,
-                                       "ToBackLCDObj_Action"sv, "ClearAllLCDObj_Action"sv};
+constexpr std::array kLayersZoomBar = {"HelpScr_Action"sv,
+                                       "BmpLayer_Action"sv,
+                                       "TextLayer_Action"sv,
+                                       "GraphicLayer_Action"sv,
+                                       "CaseLayer_Action"sv,
+                                       "-"sv,
+                                       "Zoom1_Action"sv,
+                                       "Zoom2_Action"sv,
+                                       "Zoom4_Action"sv,
+                                       "Grid_Action"sv,
+                                       "-"sv,
+                                       "ToBackLCDObj_Action"sv,
+                                       "ClearAllLCDObj_Action"sv};
 constexpr std::array kLcdObjectsBar = {
     "LCDObjText_Action"sv,  "LCDObjPoint_Action"sv,     "LCDObjLine_Action"sv,
     "LCDObjRect_Action"sv,  "LCDObjFill_Action"sv,      "LCDObjCircle_Action"sv,

@@ -35,6 +35,9 @@ public:
     void DeleteVisibleObjects() override { log.push_back("delete visible"); }
     void ClearScreenBitmap() override { log.push_back("clear bitmap"); }
     void SelectedToBack() override { log.push_back("to back"); }
+    void SetGrid(int step, bool on) override {
+        log.push_back("grid " + std::to_string(step) + (on ? " on" : " off"));
+    }
 };
 
 class FakeMainForm final : public MainFormPort {
