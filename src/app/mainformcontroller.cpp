@@ -4,6 +4,7 @@
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/shortstring.h"
+#include "designer/snapping.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/msgbox.h"
 #include "framework/environment/programfiles.h"
@@ -144,6 +145,13 @@ void MainFormController::SetZoom(int zoom) {
         screen->SetZoom(zoom);
 }
 
+void MainFormController::SetGrid(int step, bool on) {
+    gridStep_ = ClampGridStep(step);
+    gridOn_ = on;
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->SetGrid(gridStep_, gridOn_);
+}
+
 void MainFormController::ZoomCycle() {
     switch (currentZoom_) {
     case 1:
@@ -227,6 +235,8 @@ void MainFormController::ActiveChildChanged(std::uint32_t editCaps, bool clipboa
         const int zoom = screen->Zoom();
         if (zoom == 1 || zoom == 2 || zoom == 4)
             currentZoom_ = zoom;
+        // The grid is the same in every screen window.
+        screen->SetGrid(gridStep_, gridOn_);
     }
     editCaps_ = port_.ActiveChild() == ChildKind::None ? 0 : editCaps;
     clipboardHasText_ = clipboardHasText;

@@ -63,6 +63,10 @@ public:
     int CurrentZoom() const { return currentZoom_; }
     void SetZoom(int zoom);
     void ZoomCycle();
+    // The screen windows' grid: the step in LCD pixels (1..32) and the Grid button.
+    int GridStep() const { return gridStep_; }
+    bool GridOn() const { return gridOn_; }
+    void SetGrid(int step, bool on);
     // 128 while the Help button is down.
     std::uint8_t HelpFlag() const { return buttons_.help ? 0x80 : 0; }
 
@@ -104,6 +108,8 @@ private:
     ProjectLifeCycle lifeCycle_;
     LayerButtons buttons_;
     int currentZoom_ = 1;
+    int gridStep_ = 8;
+    bool gridOn_ = false;
     std::vector<std::string> caseLayerNames_;
     int chosenCaseEntry_ = -1;
     bool caseWindowVisible_ = false;

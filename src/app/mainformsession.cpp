@@ -35,6 +35,7 @@ MainFormSession::MainFormSession(const std::vector<std::string>& args) {
     const char* const editorEntries[] = {"ED_PRG", "ED_PRI", "ED_PANO"};
     for (std::size_t i = 0; i < editorSettings_.size(); ++i)
         editorSettings_[i] = MakeTracedParamObject<TPanoEditNameObject>(editorEntries[i]);
+    designerSettings_ = MakeTracedParamObject<TDesignerNameObject>("DESIGNER");
 
     if (TraceEnabled(1))
         TraceLine(0, std::string(kMainFormClass) + ".FormCreate  Entry" + MemoryReportText());
@@ -45,8 +46,9 @@ MainFormSession::~MainFormSession() {
     appSettings_->TXS = EnvCtx().trace.txs;
     // Freed in reverse order of creation; each writes its entry when it asks for updating.
     for (TNameObject* settings : std::initializer_list<TNameObject*>{
-             editorSettings_[2].get(), editorSettings_[1].get(), editorSettings_[0].get(),
-             loaderSettings_.get(), compilerSettings_.get(), appSettings_.get()}) {
+             designerSettings_.get(), editorSettings_[2].get(), editorSettings_[1].get(),
+             editorSettings_[0].get(), loaderSettings_.get(), compilerSettings_.get(),
+             appSettings_.get()}) {
         try {
             settings->WriteParamToINI();
         } catch (const std::exception& e) {
@@ -54,6 +56,7 @@ MainFormSession::~MainFormSession() {
             TraceError(0, settings->GetKeyName() + ": " + e.what());
         }
     }
+    designerSettings_.reset();
     for (auto& settings : editorSettings_)
         settings.reset();
     loaderSettings_.reset();

@@ -4,6 +4,7 @@
 
 #include "app/appnameobject.h"
 #include "build/toolsettings.h"
+#include "designer/designersettings.h"
 #include "editor/editorsettings.h"
 
 #include <array>
@@ -29,12 +30,15 @@ public:
     TPanoEditNameObject& PrgEditorSettings() { return *editorSettings_[0]; }
     TPanoEditNameObject& PriViewerSettings() { return *editorSettings_[1]; }
     TPanoEditNameObject& EditorSettings() { return *editorSettings_[2]; }
+    // The screen design windows' grid.
+    TDesignerNameObject& DesignerSettings() { return *designerSettings_; }
 
 private:
     std::unique_ptr<TAppNameObject> appSettings_;
     std::unique_ptr<TWCompilerNameObject> compilerSettings_;
     std::unique_ptr<TVSLoaderNameObject> loaderSettings_;
     std::array<std::unique_ptr<TPanoEditNameObject>, 3> editorSettings_;
+    std::unique_ptr<TDesignerNameObject> designerSettings_;
 };
 
 } // namespace panolcd

@@ -149,6 +149,8 @@ public:
     void MouseUp(MouseButton button, bool shift, int x, int y);
     void DoubleClick() { doubleClickPending_ = true; }
     bool Dragging() const { return dragging_; }
+    // The area the drag under way began on (kAreaInner: a move; 2..9: a handle).
+    int DragArea() const { return hitArea_; }
 
 protected:
     // What StoreToRecord writes beyond the base fields; the fields come filled from the record.

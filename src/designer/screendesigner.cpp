@@ -492,6 +492,7 @@ void ScreenDesigner::InsertObject(std::uint8_t layer, std::uint8_t homeLayer, st
         ObjectRecordView(buffer).SetHomeLayer(homeLayer);
         auto object = CreateObjectOfKind(kind, Zoom());
         object->LoadFromRecord(buffer, LookOfKind(kind), ScrollPosition(), false);
+        SnapToGridOnInsert(*object);
         object->StoreToRecord(buffer, ScrollPosition());
         const std::int16_t recType = objects->Descriptor()->RecTypeIxOf(buffer);
         const TRecordTypeDscr* type = AppRecordTypeAt(recType);
@@ -836,6 +837,7 @@ void ScreenDesigner::MouseDown(MouseButton button, bool shift, int x, int y) {
     } else {
         EmptyDown(button, shift, x, y);
     }
+    BeginDrag(target, shift);
     if (button != MouseButton::Right) {
         RefreshSelection(target);
         if (!shiftSelecting_)
@@ -845,14 +847,29 @@ void ScreenDesigner::MouseDown(MouseButton button, bool shift, int x, int y) {
 }
 
 void ScreenDesigner::MouseMove(bool shift, int x, int y) {
+    MouseMove(KeyModifiers{shift, false, false}, x, y);
+}
+
+void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
+    dragModifiers_ = modifiers;
+    if (!modifiers.shift)
+        shiftAtPress_ = false; // a Shift pressed from now on holds the drag to one axis
+    guides_.clear();
     TLCDObject* target = captured_ != nullptr ? captured_ : scene_.Stack().ObjectAt(x, y);
     if (target == nullptr) {
         EmptyMove(x, y);
         host_.SetCursor(Cursor::Arrow);
         return;
     }
+    // The drag goes on from where the mouse alone put the object; snapping only shows it
+    // elsewhere.
+    const bool snapping = target == dragged_ && target->Dragging();
+    if (snapping)
+        target->SetBounds(draggedRaw_);
     const Frame f = target->Bounds();
-    target->MouseMove(shift, x - f.left, y - f.top);
+    target->MouseMove(modifiers.shift, x - f.left, y - f.top);
+    if (snapping)
+        SnapDraggedObject(*target);
     host_.SetCursor(target->MouseCursor);
     if (target->Dragging() || groupMoving_)
         host_.Invalidate();
@@ -861,6 +878,8 @@ void ScreenDesigner::MouseMove(bool shift, int x, int y) {
 void ScreenDesigner::MouseUp(MouseButton button, bool shift, int x, int y) {
     TLCDObject* target = captured_;
     captured_ = nullptr;
+    dragged_ = nullptr;
+    guides_.clear();
     if (target != nullptr) {
         const Frame f = target->Bounds();
         target->MouseUp(button, shift, x - f.left, y - f.top);
@@ -923,8 +942,9 @@ void ScreenDesigner::ObjectMove(TLCDObject& object, bool /*shift*/, int x, int y
         return;
     // The group stays on the zoom grid however the mouse moved.
     const int z = Zoom();
-    const int dx = FloorToStep(x + object.Bounds().left - groupStartX_, z);
-    const int dy = FloorToStep(y + object.Bounds().top - groupStartY_, z);
+    int dx = FloorToStep(x + object.Bounds().left - groupStartX_, z);
+    int dy = FloorToStep(y + object.Bounds().top - groupStartY_, z);
+    SnapGroupDelta(dx, dy);
     for (TLCDObject* selected : SelectedVisible())
         selected->MoveFromSaved(dx, dy);
 }
@@ -1020,7 +1040,7 @@ void ScreenDesigner::SelectByBand() {
     host_.SetCursor(Cursor::Arrow);
 }
 
-bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods) {
+bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
     switch (key) {
     case DesignerKey::Delete:
         if (mods.shift)
@@ -1056,6 +1076,34 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods) {
     }
     case DesignerKey::Home:
         host_.ScrollTo(0, 0);
+        return true;
+    case DesignerKey::Left:
+    case DesignerKey::Right:
+    case DesignerKey::Up:
+    case DesignerKey::Down: {
+        // The arrows edit; the window scrolls with its bars, the wheel and Home.
+        const int step = mods.shift ? gridStep_ : 1;
+        const int dx = key == DesignerKey::Left ? -step : key == DesignerKey::Right ? step : 0;
+        const int dy = key == DesignerKey::Up ? -step : key == DesignerKey::Down ? step : 0;
+        if (mods.ctrl)
+            ResizeSelection(dx, dy, repeat);
+        else
+            Nudge(dx, dy, repeat);
+        return true;
+    }
+    case DesignerKey::Y:
+        if (!mods.ctrl || mods.shift || mods.alt)
+            return false;
+        Redo();
+        return true;
+    case DesignerKey::A:
+    case DesignerKey::D:
+        if (!mods.ctrl || mods.shift || mods.alt)
+            return false;
+        if (key == DesignerKey::A)
+            SelectAll();
+        else
+            DuplicateSelection();
         return true;
     default:
         return false;
@@ -1169,12 +1217,18 @@ void ScreenDesigner::ShowScreenBitmaps() {
 
 void ScreenDesigner::Paint(Raster& raster, const GuiTextRenderer* text) const {
     scene_.Paint(raster, text);
+    PaintGrid(raster);
     if (bandState_ == 2) {
         Painter painter(raster, raster.Bounds());
         const LcdRect band{std::min(band_.left, band_.right), std::min(band_.top, band_.bottom),
                            std::max(band_.left, band_.right) + 1,
                            std::max(band_.top, band_.bottom) + 1};
         painter.Rectangle(band, Pen{Colour::Black, 1}, Brush{true, Colour::White});
+    }
+    for (const GuideLine& guide : guides_) {
+        for (int i = 0; i < (guide.vertical ? raster.Height() : raster.Width()); ++i)
+            raster.Set(guide.vertical ? guide.at : i, guide.vertical ? i : guide.at,
+                       Colour::Magenta);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "designer/designermenus.h"
 #include "designer/screenhistory.h"
 #include "designer/screenscene.h"
+#include "designer/snapping.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,24 @@ public:
     virtual void ReportLayers(std::uint32_t layers, std::uint8_t flags) = 0;
 };
 
-enum class DesignerKey { Delete, Insert, Enter, Escape, Space, Home, F11, F12, Other };
+enum class DesignerKey {
+    Delete,
+    Insert,
+    Enter,
+    Escape,
+    Space,
+    Home,
+    F11,
+    F12,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    Y,
+    Other
+};
 
 struct KeyModifiers {
     bool shift = false;
@@ -67,6 +85,13 @@ inline constexpr std::uint32_t kEditDelete = 6;
 inline constexpr std::uint32_t kEditHelp = 10;
 inline constexpr std::uint32_t kEditStore = 11;
 inline constexpr std::uint32_t kScreenEditCaps = 0xC78;
+
+// A guide line drawn while a drag sits on it: vertical at x = at, or horizontal at y = at.
+struct GuideLine {
+    bool vertical = true;
+    int at = 0;
+    bool operator==(const GuideLine&) const = default;
+};
 
 class ObjectsWatch;
 
@@ -153,7 +178,8 @@ public:
     void MouseUp(MouseButton button, bool shift, int x, int y);
     void DoubleClick(int x, int y);
     // True when the key was the window's.
-    bool KeyDown(DesignerKey key, KeyModifiers modifiers);
+    // A held key's repeats continue its first press: the arrows' moves join one undo step.
+    bool KeyDown(DesignerKey key, KeyModifiers modifiers, bool repeat = false);
     void KeyUp(KeyModifiers modifiers);
 
     // A menu the last event asked for, taken by the view to run it; then MenuChosen.
@@ -161,6 +187,24 @@ public:
     void MenuChosen(MenuCommand command);
 
     void Paint(Raster& raster, const GuiTextRenderer* text) const;
+
+    // The grid, in LCD pixels (1..32): shown as dots and snapped to while on.
+    void SetGrid(int step, bool on);
+    int GridStep() const { return gridStep_; }
+    bool GridOn() const { return gridOn_; }
+    // A mouse move that knows Ctrl (no snapping) and Shift (after the press: one axis only).
+    void MouseMove(KeyModifiers modifiers, int x, int y);
+    // The guides the drag under way sits on.
+    const std::vector<GuideLine>& Guides() const { return guides_; }
+    // The selection by LCD pixels: moved, or its right and bottom edges moved (an object never
+    // gets smaller than one LCD pixel); each call is one change.
+    void Nudge(int dx, int dy, bool continuesLast = false);
+    void ResizeSelection(int dw, int dh, bool continuesLast = false);
+    // Every shown object that is not locked.
+    void SelectAll();
+    // Copies of the selection one grid step right and down (as far as the LCD lets them), the
+    // copies selected; one change.
+    void DuplicateSelection();
 
 private:
     // A window other than this one changed the objects database or a construct's variants.
@@ -235,6 +279,39 @@ private:
     // The records the change under way took out of the database, for its step to keep.
     std::vector<std::unique_ptr<TDBRecordObj>> removed_;
     ChangeKind lastChange_ = ChangeKind::Insert;
+
+    // Editing helpers (screenediting.cpp).
+    // The box of an object's LCD pixels in window pixels: a circle's square, a point's pixel.
+    LcdRect ReferenceBox(const TLCDObject& object) const;
+    // The LCD in window pixels.
+    LcdRect LcdBox() const;
+    // The edges and centres of the shown objects not dragged, and of the LCD.
+    std::vector<int> GuideTargets(bool across, const std::vector<const TLCDObject*>& dragged) const;
+    // Where a press begins a drag; after each move of the dragged object, its snapped place.
+    void BeginDrag(TLCDObject* target, bool shift);
+    void SnapDraggedObject(TLCDObject& object);
+    // The group move's delta snapped and held to one axis as the modifiers say.
+    void SnapGroupDelta(int& dx, int& dy);
+    // One axis of a box (x when `across`): the delta that snaps it, to a guide first, then to
+    // the grid; the guide reached joins Guides().
+    int SnapAxis(bool across, const LcdRect& box, DragEdges edges,
+                 const std::vector<const TLCDObject*>& dragged);
+    // Puts a new object's top-left on the grid.
+    void SnapToGridOnInsert(TLCDObject& object) const;
+    void PaintGrid(Raster& raster) const;
+
+    int gridStep_ = kGridStepDefault;
+    bool gridOn_ = false;
+    KeyModifiers dragModifiers_;
+    bool shiftAtPress_ = false;
+    // The dragged object's frame as the mouse alone would have put it, before snapping.
+    TLCDObject* dragged_ = nullptr;
+    Frame draggedRaw_{};
+    Frame dragPress_{};
+    LcdRect groupBox_{};
+    int groupDx_ = 0;
+    int groupDy_ = 0;
+    std::vector<GuideLine> guides_;
 };
 
 } // namespace panolcd

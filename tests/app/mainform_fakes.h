@@ -36,6 +36,9 @@ public:
     void ClearScreenBitmap() override { log.push_back("clear bitmap"); }
     void SelectedToBack() override { log.push_back("to back"); }
     void SelectedToFront() override { log.push_back("to front"); }
+    void SetGrid(int step, bool on) override {
+        log.push_back("grid " + std::to_string(step) + (on ? " on" : " off"));
+    }
 };
 
 class FakeMainForm final : public MainFormPort {

@@ -162,6 +162,22 @@ TEST_F(Controller, ActiveScreenSetsButtonsAndZoom) {
     EXPECT_EQ(controller_->CurrentZoom(), 4);
 }
 
+TEST_F(Controller, TheGridIsClampedAndReachesEveryScreenThatBecomesActive) {
+    for (const auto& [step, on, kept] : {std::tuple{4, true, 4}, {0, false, 1}, {99, true, 32}}) {
+        controller_->SetGrid(step, on);
+        EXPECT_EQ(controller_->GridStep(), kept);
+        EXPECT_EQ(controller_->GridOn(), on);
+    }
+    controller_->ActiveChildChanged(0, false);
+    EXPECT_EQ(Screen().log,
+              (std::vector<std::string>{"grid 4 on", "grid 1 off", "grid 32 on", "grid 32 on"}));
+    form_.active = ChildKind::PrgEditor; // no screen: the grid is only kept
+    Screen().log.clear();
+    controller_->SetGrid(8, false);
+    EXPECT_TRUE(Screen().log.empty());
+    EXPECT_EQ(controller_->GridStep(), 8);
+}
+
 TEST_F(Controller, StatusTexts) {
     controller_->ShowCursorPosition(12, -3);
     EXPECT_EQ(controller_->Panel(1), "[12,-3]");

@@ -106,10 +106,10 @@ protected:
         designer_->MouseDown(button, shift, c.left, c.top);
         designer_->MouseUp(button, shift, c.left, c.top);
     }
-    void Drag(int x0, int y0, int x1, int y1) {
+    void Drag(int x0, int y0, int x1, int y1, KeyModifiers modifiers = {}) {
         designer_->MouseDown(MouseButton::Left, false, x0, y0);
-        designer_->MouseMove(false, (x0 + x1) / 2, (y0 + y1) / 2);
-        designer_->MouseMove(false, x1, y1);
+        designer_->MouseMove(modifiers, (x0 + x1) / 2, (y0 + y1) / 2);
+        designer_->MouseMove(modifiers, x1, y1);
         designer_->MouseUp(MouseButton::Left, false, x1, y1);
     }
     std::vector<const TLCDObject*> Selected() const {

@@ -93,7 +93,8 @@ TEST_F(Designer, ShiftAndBandSelectionAndTheGroupMove) {
     const Frame aBefore = a.Bounds();
     const Frame bBefore = b.Bounds();
     const Frame cBefore = c.Bounds();
-    Drag(frame.left + 1, frame.top + 20, frame.left + 8, frame.top + 25);
+    // With Ctrl, so that no guide pulls the group.
+    Drag(frame.left + 1, frame.top + 20, frame.left + 8, frame.top + 25, KeyModifiers{false, true});
     EXPECT_EQ(a.Bounds().left, aBefore.left + 7);
     EXPECT_EQ(b.Bounds().top, bBefore.top + 5);
     EXPECT_EQ(c.Bounds(), cBefore);
@@ -363,6 +364,353 @@ TEST_F(Designer, TheScreenImageIsTheLcdAtZoom1) {
     EXPECT_FALSE(designer.SaveScreenImage());
     EXPECT_EQ(User().shown.back().text, Cz("Obrázek nelze uložit do ") + *file);
     EXPECT_FALSE(std::filesystem::exists(TempDir() / "MAIN.bmp"));
+}
+
+// ---- Editing aids: arrows, grid, guides, select all, duplicate
+
+// The LCD pixels an object covers as the window shows them: its inner area.
+LcdRect Inner(const TLCDObject& o) {
+    const Frame f = o.Bounds();
+    const int m = o.Metrics().margin;
+    return {f.left + m, f.top + m, f.left + f.width - m, f.top + f.height - m};
+}
+
+LcdCoords Lcd(const ScreenDesigner& designer, const TLCDObject& o) {
+    return o.FrameToRecord(designer.ScrollPosition(), o.Bounds());
+}
+
+LcdCoords Plus(LcdCoords c, LcdCoords by) {
+    return {c.x1 + by.x1, c.y1 + by.y1, c.x2 + by.x2, c.y2 + by.y2};
+}
+
+TEST_F(Designer, ArrowsMoveAndResizeTheSelectionAtEveryZoomAndScroll) {
+    ScreenDesigner& designer = Open(1, kBasicLayers | 0x8); // case layer 3 shown
+    designer.SetGrid(5, false);
+    TLCDObject& a = Add(kObjRectangle, {40, 30, 59, 49});
+    TLCDObject& locked = Add(kObjRectangle, {100, 30, 119, 49});
+    TLCDObject& hidden = Add(kObjRectangle, {150, 30, 169, 49}, 3);
+    a.Select();
+    locked.Select();
+    locked.Lock();
+    designer.HideLayer(3); // deselects what it hides
+    hidden.Select();
+    const KeyModifiers none, shift{true}, ctrl{false, true}, both{true, true};
+    struct Case {
+        int zoom;
+        Scroll scroll;
+        DesignerKey key;
+        KeyModifiers mods;
+        LcdCoords by;
+        ChangeKind kind;
+    };
+    const Case cases[] = {
+        {1, {0, 0}, DesignerKey::Right, none, {1, 0, 1, 0}, ChangeKind::Nudge},
+        {2, {0, 0}, DesignerKey::Left, none, {-1, 0, -1, 0}, ChangeKind::Nudge},
+        {4, {40, 20}, DesignerKey::Down, none, {0, 1, 0, 1}, ChangeKind::Nudge},
+        {2, {10, 6}, DesignerKey::Up, shift, {0, -5, 0, -5}, ChangeKind::Nudge},
+        {4, {0, 0}, DesignerKey::Right, shift, {5, 0, 5, 0}, ChangeKind::Nudge},
+        {1, {0, 0}, DesignerKey::Right, ctrl, {0, 0, 1, 0}, ChangeKind::Resize},
+        {2, {8, 4}, DesignerKey::Down, ctrl, {0, 0, 0, 1}, ChangeKind::Resize},
+        {4, {12, 0}, DesignerKey::Left, both, {0, 0, -5, 0}, ChangeKind::Resize},
+        {1, {3, 1}, DesignerKey::Up, ctrl, {0, 0, 0, -1}, ChangeKind::Resize},
+    };
+    for (const Case& c : cases) {
+        designer.SetZoom(c.zoom);
+        designer.SetScroll(c.scroll);
+        const LcdCoords before = Lcd(designer, a);
+        const LcdCoords lockedBefore = Lcd(designer, locked);
+        const LcdCoords hiddenBefore = Lcd(designer, hidden);
+        const int changes = designer.ChangeCount();
+        EXPECT_TRUE(designer.KeyDown(c.key, c.mods));
+        EXPECT_EQ(Lcd(designer, a), Plus(before, c.by)) << "zoom " << c.zoom;
+        EXPECT_EQ(Lcd(designer, locked), lockedBefore);
+        EXPECT_EQ(Lcd(designer, hidden), hiddenBefore);
+        EXPECT_EQ(designer.ChangeCount(), changes + 1);
+        EXPECT_EQ(designer.LastChange(), c.kind);
+        EXPECT_EQ(designer.SelectionInLcd(), Lcd(designer, a)); // reported as it moved
+    }
+
+    // A burst of repeats: one change each, of one kind the history can merge.
+    designer.SetZoom(1);
+    designer.SetScroll({});
+    const int changes = designer.ChangeCount();
+    for (int i = 0; i < 4; ++i)
+        designer.KeyDown(DesignerKey::Down, none);
+    EXPECT_EQ(designer.ChangeCount(), changes + 4);
+    EXPECT_EQ(designer.LastChange(), ChangeKind::Nudge);
+
+    // At the LCD's edge and at one pixel of size the keys change nothing, and say so by no
+    // change at all.
+    a.SetBounds(a.RecordToFrame({0, 0, 0, 9}, designer.ScrollPosition()));
+    for (const auto& [key, mods] : {std::pair{DesignerKey::Left, none},
+                                    {DesignerKey::Up, shift},
+                                    {DesignerKey::Left, ctrl}}) {
+        EXPECT_TRUE(designer.KeyDown(key, mods));
+        EXPECT_EQ(Lcd(designer, a), (LcdCoords{0, 0, 0, 9}));
+    }
+    EXPECT_EQ(designer.ChangeCount(), changes + 4);
+    // Nothing selected: the arrows are still the window's (they never scroll it).
+    a.Deselect();
+    EXPECT_TRUE(designer.KeyDown(DesignerKey::Right, none));
+    EXPECT_EQ(designer.ChangeCount(), changes + 4);
+}
+
+TEST_F(Designer, MovesResizesAndInsertsLandOnTheGrid) {
+    ScreenDesigner& designer = Open(2);
+    designer.SetGrid(8, true);
+    designer.InsertObject(kGraphicLayer, kGraphicLayer, 0, kObjRectangle); // at 10, 10
+    designer.SetScroll({20, 10});
+    designer.InsertObject(kGraphicLayer, kGraphicLayer, 0, kObjRectangle); // at 20, 15
+    ASSERT_EQ(Records().Count(), 2);
+    EXPECT_EQ(ObjectRecordView(Records().Record(0)->RecData).X1(), 8);
+    EXPECT_EQ(ObjectRecordView(Records().Record(0)->RecData).Y1(), 8);
+    EXPECT_EQ(ObjectRecordView(Records().Record(1)->RecData).X1(), 24); // halfway: up
+    EXPECT_EQ(ObjectRecordView(Records().Record(1)->RecData).Y1(), 16);
+    designer.DeleteShownObjects();
+
+    designer.SetScroll({});
+    TLCDObject& a = Add(kObjRectangle, {20, 20, 39, 39});
+    struct Case {
+        bool ctrl;
+        int dx, dy; // window pixels at zoom 2
+        LcdCoords lands;
+    };
+    const Case cases[] = {
+        {false, 26, 6, {32, 24, 51, 43}}, // 33, 23 to the nearest lines
+        {true, 26, 6, {33, 23, 52, 42}},  // Ctrl: where the mouse put it
+    };
+    for (const Case& c : cases) {
+        a.SetBounds(a.RecordToFrame({20, 20, 39, 39}, designer.ScrollPosition()));
+        const Frame m = Center(a);
+        designer.MouseDown(MouseButton::Left, false, m.left, m.top);
+        designer.MouseMove(KeyModifiers{false, c.ctrl}, m.left + c.dx, m.top + c.dy);
+        designer.MouseUp(MouseButton::Left, false, m.left + c.dx, m.top + c.dy);
+        EXPECT_EQ(Lcd(designer, a), c.lands) << c.ctrl;
+    }
+    // The right handle: only the right edge goes to the grid (its end, 45, to 48).
+    a.SetBounds(a.RecordToFrame({20, 20, 39, 39}, designer.ScrollPosition()));
+    const Frame f = a.Bounds();
+    const int hx = f.left + f.width - 2;
+    const int hy = f.top + f.height / 2;
+    designer.MouseDown(MouseButton::Left, false, hx, hy);
+    designer.MouseMove(KeyModifiers{}, hx + 10, hy + 4);
+    designer.MouseUp(MouseButton::Left, false, hx + 10, hy + 4);
+    EXPECT_EQ(Lcd(designer, a), (LcdCoords{20, 20, 47, 39}));
+
+    // Off: nothing snaps.
+    designer.SetGrid(8, false);
+    a.SetBounds(a.RecordToFrame({20, 20, 39, 39}, designer.ScrollPosition()));
+    Drag(Center(a).left, Center(a).top, Center(a).left + 26, Center(a).top + 6);
+    EXPECT_EQ(Lcd(designer, a), (LcdCoords{33, 23, 52, 42}));
+}
+
+TEST_F(Designer, GuidesPullEdgesWithinThreeWindowPixelsAtEveryZoom) {
+    ScreenDesigner& designer = Open(1);
+    TLCDObject& anchor = Add(kObjRectangle, {20, 40, 79, 59});
+    TLCDObject& b = Add(kObjRectangle, {10, 80, 40, 89});
+    for (const int zoom : {1, 2, 4}) {
+        designer.SetZoom(zoom);
+        for (const int d : {-4, -3, 0, 2, 3, 4}) {
+            b.SetBounds(b.RecordToFrame({10, 80, 40, 89}, designer.ScrollPosition()));
+            const int right = Inner(anchor).right;
+            const Frame m = Center(b);
+            const int dx = right + d - Inner(b).left;
+            designer.MouseDown(MouseButton::Left, false, m.left, m.top);
+            designer.MouseMove(KeyModifiers{}, m.left + dx, m.top);
+            const bool near = d >= -3 && d <= 3;
+            EXPECT_EQ(Inner(b).left, near ? right : right + d) << "zoom " << zoom << " d " << d;
+            const std::vector<GuideLine> guides =
+                near ? std::vector<GuideLine>{{true, right}} : std::vector<GuideLine>{};
+            EXPECT_EQ(designer.Guides(), guides) << "zoom " << zoom << " d " << d;
+            // Ctrl lets the mouse have its way.
+            designer.MouseMove(KeyModifiers{false, true}, m.left + dx, m.top);
+            EXPECT_EQ(Inner(b).left, right + d);
+            EXPECT_TRUE(designer.Guides().empty());
+            designer.MouseUp(MouseButton::Left, false, m.left + dx, m.top);
+            EXPECT_TRUE(designer.Guides().empty());
+        }
+    }
+
+    // Centre to centre, and the LCD's edges and middle, at zoom 2 scrolled.
+    designer.SetZoom(2);
+    designer.SetScroll({10, 4});
+    const int z = 2;
+    const LcdRect lcd{-10, -4, 240 * z - 10, 128 * z - 4};
+    // The line, and how far b's line that goes onto it lies from b's left edge (b is 31 LCD
+    // pixels wide).
+    for (const auto& [line, ownOffset] :
+         {std::pair{Inner(anchor).left + (Inner(anchor).right - Inner(anchor).left) / 2, 31},
+          {lcd.right, 62},
+          {lcd.left + 120 * z, 31},
+          {lcd.left, 0}}) {
+        b.SetBounds(b.RecordToFrame({10, 80, 40, 89}, designer.ScrollPosition()));
+        const Frame m = Center(b);
+        const int dx = line + 2 - ownOffset - Inner(b).left;
+        designer.MouseDown(MouseButton::Left, false, m.left, m.top);
+        designer.MouseMove(KeyModifiers{}, m.left + dx, m.top);
+        EXPECT_EQ(Inner(b).left + ownOffset, line);
+        EXPECT_EQ(designer.Guides(), (std::vector<GuideLine>{{true, line}}));
+        designer.MouseUp(MouseButton::Left, false, m.left + dx, m.top);
+    }
+}
+
+TEST_F(Designer, GuidesFollowAPointsPixelAndACirclesSquare) {
+    ScreenDesigner& designer = Open(2);
+    TLCDObject& point = Add(kObjPoint, {50, 20, 70, 30});   // draws one pixel, at 50, 20
+    TLCDObject& circle = Add(kObjCircle, {150, 40, 10, 0}); // centre 150, 40, radius 10
+    TLCDObject& b = Add(kObjRectangle, {10, 80, 20, 89});
+    const int m = MetricsOf(2).margin;
+    const int pixel = point.Bounds().left + m;
+    const int circleRight = circle.Bounds().left + m + 20 * 2;
+    const int frameMiddle = Inner(point).left + (Inner(point).right - Inner(point).left) / 2;
+    // b's left edge two pixels short of the point's pixel: pulled onto it; of the right edge or
+    // the middle of the point's frame (which it does not draw): left alone.
+    for (const auto& [line, snaps] : {std::pair{pixel, true},
+                                      {Inner(point).right, false},
+                                      {frameMiddle, false},
+                                      {circleRight, true}}) {
+        b.SetBounds(b.RecordToFrame({10, 80, 20, 89}, designer.ScrollPosition()));
+        const Frame c = Center(b);
+        const int dx = line - 2 - Inner(b).left;
+        designer.MouseDown(MouseButton::Left, false, c.left, c.top);
+        designer.MouseMove(KeyModifiers{}, c.left + dx, c.top);
+        EXPECT_EQ(Inner(b).left, snaps ? line : line - 2) << line;
+        designer.MouseUp(MouseButton::Left, false, c.left + dx, c.top);
+    }
+}
+
+TEST_F(Designer, ShiftAfterThePressHoldsTheDragToOneAxis) {
+    ScreenDesigner& designer = Open(1);
+    TLCDObject& a = Add(kObjRectangle, {30, 30, 49, 49});
+    TLCDObject& other = Add(kObjRectangle, {150, 90, 169, 99});
+    const Frame start = a.Bounds();
+    const Frame c = Center(a);
+    designer.MouseDown(MouseButton::Left, false, c.left, c.top);
+    designer.MouseMove(KeyModifiers{false, true}, c.left + 30, c.top + 7);
+    EXPECT_EQ(a.Bounds().top, start.top + 7);
+    designer.MouseMove(KeyModifiers{true, true}, c.left + 30, c.top + 7);
+    EXPECT_EQ(a.Bounds().left, start.left + 30);
+    EXPECT_EQ(a.Bounds().top, start.top); // mostly across: across only
+    designer.MouseMove(KeyModifiers{true, true}, c.left + 5, c.top + 40);
+    EXPECT_EQ(a.Bounds().left, start.left);
+    EXPECT_EQ(a.Bounds().top, start.top + 40);
+    designer.MouseUp(MouseButton::Left, true, c.left + 5, c.top + 40);
+    EXPECT_EQ(a.Bounds().top, start.top + 40);
+
+    // Shift at the press adds to the selection; that drag moves freely.
+    const Frame o = other.Bounds();
+    const Frame oc = Center(other);
+    designer.MouseDown(MouseButton::Left, true, oc.left, oc.top);
+    designer.MouseMove(KeyModifiers{true, true}, oc.left - 30, oc.top - 7);
+    EXPECT_EQ(other.Bounds().left, o.left - 30);
+    EXPECT_EQ(other.Bounds().top, o.top - 7);
+    designer.MouseUp(MouseButton::Left, true, oc.left - 30, oc.top - 7);
+}
+
+TEST_F(Designer, TheSelectionFrameSnapsAsAGroupAndTheGuideIsDrawn) {
+    ScreenDesigner& designer = Open(1);
+    TLCDObject& anchor = Add(kObjRectangle, {60, 40, 99, 59});
+    TLCDObject& a = Add(kObjRectangle, {10, 80, 19, 89});
+    TLCDObject& b = Add(kObjRectangle, {30, 100, 39, 109});
+    designer.SetGrid(8, true);
+    Drag(a.Bounds().left - 2, a.Bounds().top - 2, b.Bounds().left + b.Bounds().width + 2,
+         b.Bounds().top + b.Bounds().height + 2);
+    ASSERT_EQ(designer.SelectedCount(), 2);
+    const Frame frame = designer.SelectionFrame().Bounds();
+    const int right = Inner(anchor).right;
+    const int dx = right + 2 - Inner(a).left; // the group's left edge 2 off the anchor's right
+    const int x = frame.left + 1;
+    const int y = frame.top + 20;
+    designer.MouseDown(MouseButton::Left, false, x, y);
+    designer.MouseMove(KeyModifiers{}, x + dx, y + 3);
+    EXPECT_EQ(Inner(a).left, right);
+    EXPECT_EQ(Inner(b).left, right + 20);
+    EXPECT_EQ(Inner(a).top % 8, 0); // across a guide, down the grid
+    EXPECT_EQ(designer.SelectionFrame().Bounds().left - frame.left, right - 10);
+    ASSERT_EQ(designer.Guides(), (std::vector<GuideLine>{{true, right}}));
+
+    Raster raster(300, 200);
+    designer.Paint(raster, nullptr);
+    EXPECT_EQ(raster.At(right, 2), Colour::Magenta);
+    EXPECT_EQ(raster.At(right, 190), Colour::Magenta);
+    EXPECT_EQ(raster.At(right + 1, 2), Colour::White);
+    EXPECT_EQ(raster.At(16, 16), Colour::Grey); // a grid dot on the bare LCD
+    EXPECT_EQ(raster.At(17, 16), Colour::White);
+    EXPECT_EQ(raster.At(16, 136), Colour::White); // none below the LCD
+    designer.MouseUp(MouseButton::Left, false, x + dx, y + 3);
+    EXPECT_TRUE(designer.Guides().empty());
+    Raster after(300, 200);
+    designer.Paint(after, nullptr);
+    EXPECT_EQ(after.At(right, 2), Colour::White);
+}
+
+TEST_F(Designer, CtrlASelectsEveryShownUnlockedObject) {
+    ScreenDesigner& designer = Open(1, kBasicLayers | 0x8);
+    TLCDObject& a = Add(kObjRectangle, {10, 10, 19, 19});
+    TLCDObject& b = Add(kObjRectangle, {30, 10, 59, 19}, kTextLayer);
+    TLCDObject& locked = Add(kObjRectangle, {70, 10, 79, 19});
+    TLCDObject& hidden = Add(kObjRectangle, {90, 10, 99, 19}, 3);
+    locked.Lock();
+    designer.HideLayer(3);
+    EXPECT_FALSE(designer.KeyDown(DesignerKey::A, {})); // a plain A is not the window's
+    const int changes = designer.ChangeCount();
+    EXPECT_TRUE(designer.KeyDown(DesignerKey::A, KeyModifiers{false, true}));
+    EXPECT_EQ(Selected(), (std::vector<const TLCDObject*>{&a, &b}));
+    EXPECT_FALSE(hidden.Selected());
+    EXPECT_EQ(designer.SelectedCount(), 2);
+    EXPECT_TRUE(designer.SelectionFrame().Visible);
+    EXPECT_FALSE(a.Enabled); // the frame takes the mouse
+    EXPECT_EQ(host_.lastSelection, (LcdCoords{10, 10, 59, 19}));
+    EXPECT_EQ(designer.ChangeCount(), changes); // selecting changes nothing
+}
+
+TEST_F(Designer, CtrlDDuplicatesTheSelectionOneGridStepOnAsOneChange) {
+    ScreenDesigner& designer = Open(2);
+    designer.SetScroll({20, 8});
+    designer.SetGrid(5, false);
+    TLCDObject& a = Add(kObjRectangle, {10, 10, 29, 19});
+    TLCDObject& circle = Add(kObjCircle, {60, 40, 10, 0});
+    TLCDObject& locked = Add(kObjRectangle, {100, 10, 109, 19});
+    locked.Lock();
+    a.Select();
+    circle.Select();
+    const int changes = designer.ChangeCount();
+    EXPECT_TRUE(designer.KeyDown(DesignerKey::D, KeyModifiers{false, true}));
+    EXPECT_EQ(designer.ChangeCount(), changes + 1);
+    EXPECT_EQ(designer.LastChange(), ChangeKind::Duplicate);
+    ASSERT_EQ(Records().Count(), 5);
+    ASSERT_EQ(designer.Scene().Objects().size(), 5u);
+    const ObjectRecordView copyA(Records().Record(3)->RecData);
+    const ObjectRecordView copyCircle(Records().Record(4)->RecData);
+    EXPECT_EQ((LcdCoords{copyA.X1(), copyA.Y1(), copyA.X2(), copyA.Y2()}),
+              (LcdCoords{15, 15, 34, 24}));
+    EXPECT_EQ(copyCircle.Kind(), kObjCircle);
+    EXPECT_EQ((LcdCoords{copyCircle.X1(), copyCircle.Y1(), copyCircle.X2()}),
+              (LcdCoords{65, 45, 10}));
+    EXPECT_EQ(designer.Scene().Objects()[3].record, Records().Record(3));
+    const TLCDObject& copy = *designer.Scene().Objects()[3].object;
+    EXPECT_EQ(Selected(),
+              (std::vector<const TLCDObject*>{&copy, designer.Scene().Objects()[4].object.get()}));
+    EXPECT_EQ(designer.SelectedCount(), 2);
+    // The originals are as they were.
+    const ObjectRecordView originalA(Records().Record(0)->RecData);
+    EXPECT_EQ(originalA.X1(), 10);
+
+    // At the LCD's corner the copy goes only as far as the LCD lets it.
+    TLCDObject& corner = Add(kObjRectangle, {230, 120, 237, 125});
+    designer.KeyDown(DesignerKey::D, KeyModifiers{false, true});
+    ASSERT_EQ(Records().Count(), 7);
+    const ObjectRecordView clamped(Records().Record(6)->RecData);
+    EXPECT_EQ((LcdCoords{clamped.X1(), clamped.Y1(), clamped.X2(), clamped.Y2()}),
+              (LcdCoords{232, 122, 239, 127}));
+    EXPECT_FALSE(corner.Selected());
+
+    // Nothing selected: nothing copied, no change.
+    designer.DeleteSelection();
+    const int before = designer.ChangeCount();
+    designer.KeyDown(DesignerKey::D, KeyModifiers{false, true});
+    EXPECT_EQ(designer.ChangeCount(), before);
+    EXPECT_TRUE(User().shown.empty());
 }
 
 } // namespace

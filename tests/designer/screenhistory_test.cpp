@@ -361,6 +361,27 @@ TEST_F(History, RandomChangesUndosAndRedosAlwaysGiveTheProjectOfThatPointOfHisto
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
+TEST_F(History, AHeldArrowKeyIsOneStepAndCtrlYRedoes) {
+    Pick(kObjCircle);
+    const std::string before = Saved();
+    const std::size_t steps = D().History().UndoCount();
+    for (int i = 0; i < 20; ++i)
+        D().KeyDown(DesignerKey::Left, {}, i > 0);
+    for (int i = 0; i < 5; ++i)
+        D().KeyDown(DesignerKey::Down, {false, true, false}, i > 0); // Ctrl: bigger
+    EXPECT_EQ(D().History().UndoCount(), steps + 2);
+    const std::string after = Saved();
+    D().Undo();
+    D().Undo();
+    EXPECT_TRUE(SameProject(Saved(), before));
+    EXPECT_TRUE(D().KeyDown(DesignerKey::Y, {false, true, false}));
+    EXPECT_TRUE(D().KeyDown(DesignerKey::Y, {false, true, false}));
+    EXPECT_TRUE(SameProject(Saved(), after));
+    D().KeyDown(DesignerKey::Left, {});
+    D().KeyDown(DesignerKey::Left, {}); // pressed again: a step of its own
+    EXPECT_EQ(D().History().UndoCount(), steps + 4);
+}
+
 TEST_F(History, TheDepthIsAThousandSteps) {
     Pick(kObjCircle);
     const std::string before = Saved();

@@ -131,6 +131,8 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     CreateActions();
     CreateMenusAndToolBars();
     CreateStatusBar();
+    controller_->SetGrid(session_->DesignerSettings().GRD, session_->DesignerSettings().GON);
+    actions_.at("Grid_Action")->setChecked(controller_->GridOn());
     SetFlatToolBars(session_->AppSettings().FTB);
 
     caseLayers_ = new TCaseLayers_Form(this);
@@ -451,6 +453,17 @@ void TAppMainForm::ConnectActions() {
     On("Zoom1_Action", [&ctl] { ctl.SetZoom(1); });
     On("Zoom2_Action", [&ctl] { ctl.SetZoom(2); });
     On("Zoom4_Action", [&ctl] { ctl.SetZoom(4); });
+    On("Grid_Action", [this, &ctl] {
+        const bool on = Action("Grid_Action")->isChecked();
+        ctl.SetGrid(ctl.GridStep(), on);
+        session_->DesignerSettings().GON = on;
+        // Every screen window shows the one grid, the inactive ones too.
+        for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+            auto* window = dynamic_cast<ChildWindow*>(child);
+            if (ScreenWindowOps* screen = window != nullptr ? window->ScreenOps() : nullptr)
+                screen->SetGrid(ctl.GridStep(), on);
+        }
+    });
     On("ToBackLCDObj_Action", [&ctl] { ctl.SelectedToBack(); });
     On("ToFrontLCDObj_Action", [&ctl] { ctl.SelectedToFront(); });
     On("ClearAllLCDObj_Action", [&ctl] { ctl.ClearAllObjects(); });

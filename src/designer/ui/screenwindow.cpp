@@ -63,6 +63,20 @@ DesignerKey KeyOf(int key) {
         return DesignerKey::F11;
     case Qt::Key_F12:
         return DesignerKey::F12;
+    case Qt::Key_Left:
+        return DesignerKey::Left;
+    case Qt::Key_Right:
+        return DesignerKey::Right;
+    case Qt::Key_Up:
+        return DesignerKey::Up;
+    case Qt::Key_Down:
+        return DesignerKey::Down;
+    case Qt::Key_A:
+        return DesignerKey::A;
+    case Qt::Key_D:
+        return DesignerKey::D;
+    case Qt::Key_Y:
+        return DesignerKey::Y;
     default:
         return DesignerKey::Other;
     }
@@ -161,9 +175,7 @@ void ScreenView::mousePressEvent(QMouseEvent* event) {
 
 void ScreenView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    Guarded([&] {
-        form_.Designer().MouseMove((event->modifiers() & Qt::ShiftModifier) != 0, p.x(), p.y());
-    });
+    Guarded([&] { form_.Designer().MouseMove(ModifiersOf(event->modifiers()), p.x(), p.y()); });
 }
 
 void ScreenView::mouseReleaseEvent(QMouseEvent* event) {
@@ -188,10 +200,32 @@ void ScreenView::mouseDoubleClickEvent(QMouseEvent* event) {
 void ScreenView::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
     Guarded([&] {
-        handled = form_.Designer().KeyDown(KeyOf(event->key()), ModifiersOf(event->modifiers()));
+        handled = form_.Designer().KeyDown(KeyOf(event->key()), ModifiersOf(event->modifiers()),
+                                           event->isAutoRepeat());
     });
     if (!handled)
         QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool ScreenView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Ctrl+A (the editors' replace) and Ctrl+D select and duplicate here, Ctrl+Y (the
+        // editors' line deletion) redoes; the arrows edit.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        const bool ctrlLetter =
+            mods == Qt::ControlModifier &&
+            (key->key() == Qt::Key_A || key->key() == Qt::Key_D || key->key() == Qt::Key_Y);
+        const bool arrow = (mods & Qt::AltModifier) == 0 &&
+                           (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                            key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
+        if (ctrlLetter || arrow) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void ScreenView::keyReleaseEvent(QKeyEvent* event) {

@@ -34,6 +34,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The window's own keys win over the main window's shortcuts while it has the focus.
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -81,6 +83,7 @@ public:
     void ClearScreenBitmap() override;
     void SelectedToBack() override;
     void SelectedToFront() override;
+    void SetGrid(int step, bool on) override { designer_->SetGrid(step, on); }
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

@@ -44,6 +44,8 @@ public:
     virtual void ClearScreenBitmap() = 0;
     virtual void SelectedToBack() = 0;
     virtual void SelectedToFront() = 0;
+    // The grid in LCD pixels, shown and snapped to while on.
+    virtual void SetGrid(int /*step*/, bool /*on*/) {}
 };
 
 // The main window's status bar as the child windows write to it.

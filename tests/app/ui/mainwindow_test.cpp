@@ -436,8 +436,9 @@ TEST_F(MainWindow, CheckedToggleButtonsLookPressedOnFlatAndRaisedBars) {
     for (const bool flatBars : {false, true}) {
         if (flat->isChecked() != flatBars)
             flat->trigger();
-        for (const char* name : {"HelpScr_Action", "BmpLayer_Action", "TextLayer_Action",
-                                 "GraphicLayer_Action", "CaseLayer_Action", "Zoom2_Action"}) {
+        for (const char* name :
+             {"HelpScr_Action", "BmpLayer_Action", "TextLayer_Action", "GraphicLayer_Action",
+              "CaseLayer_Action", "Zoom2_Action", "Grid_Action"}) {
             QAction* action = form.Action(name);
             ASSERT_TRUE(action->isCheckable()) << name;
             auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));

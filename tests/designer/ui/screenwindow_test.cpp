@@ -133,5 +133,62 @@ TEST_F(ScreenWindow, PaintsATextFarAwayAtOnce) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The window's own keys arrive through the real key events, past the main window's shortcuts
+// (Ctrl+A is the editors' replace): arrows move, Ctrl+A selects, Ctrl+D duplicates; the grid
+// button reaches the window.
+TEST_F(ScreenWindow, ArrowsCtrlAAndCtrlDEditTheScreen) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    view.setFocus();
+    form.Action("Zoom2_Action")->trigger();
+
+    // A new object is selected alone: the arrows move it by a pixel and by the grid step.
+    form.Action("LCDObjRect_Action")->trigger();
+    const TLCDObject& added = *designer.Scene().Objects().back().object;
+    const Frame at = added.Bounds();
+    const Scroll scroll = designer.ScrollPosition();
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(added.Bounds().left, at.left + 2);
+    EXPECT_EQ(added.Bounds().top, at.top + 8 * 2);
+    EXPECT_EQ(designer.LastChange(), ChangeKind::Nudge);
+    EXPECT_EQ(designer.ScrollPosition().h, scroll.h); // the arrows no longer scroll
+    EXPECT_EQ(designer.ScrollPosition().v, scroll.v);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(added.Bounds().width, at.width + 2);
+    EXPECT_EQ(designer.LastChange(), ChangeKind::Resize);
+
+    int selectable = 0;
+    for (const SceneObject& entry : designer.Scene().Objects())
+        selectable += entry.object->IsShownFor(designer.Layers(), designer.HelpMode()) &&
+                      !entry.object->Locked();
+    ASSERT_GT(selectable, 1);
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(designer.SelectedCount(), selectable);
+
+    const std::size_t count = designer.Scene().Objects().size();
+    QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(designer.LastChange(), ChangeKind::Duplicate);
+    EXPECT_EQ(designer.Scene().Objects().size(), count + static_cast<std::size_t>(selectable));
+    EXPECT_EQ(designer.SelectedCount(), selectable);
+
+    QAction* grid = form.Action("Grid_Action");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(designer.GridOn());
+    grid->trigger();
+    EXPECT_TRUE(grid->isChecked());
+    EXPECT_TRUE(designer.GridOn());
+    EXPECT_EQ(designer.GridStep(), 8);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 } // namespace panolcd
