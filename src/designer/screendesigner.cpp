@@ -571,9 +571,19 @@ bool ScreenDesigner::StoreObjects() {
 }
 
 void ScreenDesigner::StoreEnums() {
+    TDataBase* objects = ObjectsDatabase(false);
     for (const SceneObject& entry : scene_.Objects()) {
-        if (entry.object->Kind == kObjEnum && entry.object->Selected() && entry.record != nullptr)
-            entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+        if (entry.object->Kind != kObjEnum || !entry.object->Selected() || entry.record == nullptr)
+            continue;
+        const std::vector<std::uint8_t> before = entry.record->RecData;
+        entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+        if (entry.record->RecData == before)
+            continue;
+        entry.record->Modified = true;
+        // A window open on the record must show the new place, or its OK would put the object
+        // back where the window found it.
+        if (objects != nullptr)
+            objects->EditLinks->UpDateEdits(nullptr, *entry.record);
     }
 }
 

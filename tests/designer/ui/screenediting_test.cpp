@@ -103,6 +103,16 @@ protected:
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
+    // Presses the object a quarter in from its left, moves by (dx, dy) and lets go there; far
+    // enough from where DoubleClick pressed not to make another double click.
+    void Drag(const TLCDObject& object, int dx, int dy) {
+        const Frame f = object.Bounds();
+        const QPoint from(f.left + f.width / 4, f.top + f.height / 2);
+        QWidget* viewport = screen_->View().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(dx, dy));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(dx, dy));
+    }
     // The newest record window opened by `formName`.
     TCommandForm* Window(const char* formName) const {
         TCommandForm* found = nullptr;
@@ -457,6 +467,43 @@ TEST_F(ScreenEditing, EnterConfirmsACommandOrVariantWindowAndEscapeDropsItsEdits
     EXPECT_TRUE(wait->isVisible());
     ASSERT_EQ(User().shown.size(), 1u);
     EXPECT_EQ(User().shown.front().text, "Hodnota -1 mimo meze <0;2147483647>");
+}
+
+// A move of an enumeration whose window is open shows in that window: its OK keeps the move.
+TEST_F(ScreenEditing, AnEnumWindowOpenedBeforeAMoveKeepsTheMove) {
+    struct Case {
+        const char* what;
+        std::function<void(TLCDObject&)> move;
+    };
+    const Case cases[] = {
+        {"dragged", [this](TLCDObject& o) { Drag(o, 16, 8); }},
+        {"centred", [this](TLCDObject&) { screen_->Designer().CentreOnLcd(true, false); }},
+    };
+    TLCDObject& automatic = Existing(kObjEnum);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoubleClick(automatic);
+        QPointer<TCommandForm> window = Window("F_LCENUM");
+        ASSERT_FALSE(window.isNull());
+        const Frame before = automatic.Bounds();
+        c.move(automatic);
+        const Frame moved = automatic.Bounds();
+        ASSERT_NE(moved, before);
+        Click(window, "OK_Butt");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(automatic.Bounds(), moved);
+        const TDBRecordObj* record = nullptr;
+        for (const SceneObject& entry : screen_->Designer().Scene().Objects())
+            if (entry.object.get() == &automatic)
+                record = entry.record;
+        ASSERT_NE(record, nullptr);
+        std::vector<std::uint8_t> data = record->RecData;
+        const LcdCoords at = automatic.FrameToRecord(screen_->Designer().ScrollPosition(), moved);
+        EXPECT_EQ(ObjectRecordView(data).X1(), at.x1);
+        EXPECT_EQ(ObjectRecordView(data).Y1(), at.y1);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
 TEST_F(ScreenEditing, PropertyDialogsChangeWhatIsGenerated) {
