@@ -391,6 +391,10 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
 }
 
 void ScreenDesigner::UpdateSelectionFrame() {
+    // The frame takes every press meant for a multiple selection, so its objects take none and
+    // draw no handles; a lone object takes the mouse itself.
+    for (TLCDObject* object : SelectedVisible())
+        object->Enabled = selectedCount_ <= 1 && !object->Locked();
     if (selectedCount_ > 1) {
         const int d = FrameGrowth(Zoom());
         frame_.Enabled = true;
@@ -626,6 +630,58 @@ void ScreenDesigner::Cut() {
         DeleteSelection();
 }
 
+namespace {
+
+// How far pasted objects go in window pixels: a grid step (8 LCD pixels) away from the originals
+// while these are on the screen (further on past earlier copies), and onto the LCD in any case.
+std::pair<int, int> PasteOffset(const std::vector<TLCDObject*>& pasted,
+                                const std::vector<const TLCDObject*>& present, int zoom,
+                                Scroll scroll) {
+    const int m = MetricsOf(zoom).margin;
+    LcdRect group = pasted.front()->WindowRect();
+    for (const TLCDObject* object : pasted)
+        group = Union(group, object->WindowRect());
+    // The LCD pixels the group covers, and the LCD's, in window pixels.
+    const LcdRect ink{group.left + m, group.top + m, group.right - m, group.bottom - m};
+    const LcdRect lcd{-scroll.h, -scroll.v, 240 * zoom - scroll.h, 128 * zoom - scroll.v};
+    const auto lands = [&](int dx, int dy) {
+        return std::ranges::any_of(pasted, [&](const TLCDObject* copy) {
+            Frame f = copy->Bounds();
+            f.left += dx;
+            f.top += dy;
+            return std::ranges::any_of(present, [&](const TLCDObject* other) {
+                return other->Kind == copy->Kind && other->Bounds() == f;
+            });
+        });
+    };
+    const auto fit = [](int offset, int low, int high, int lcdLow, int lcdHigh) {
+        if (high - low > lcdHigh - lcdLow)
+            return lcdLow - low;
+        return std::clamp(offset, lcdLow - low, lcdHigh - high);
+    };
+    int dx = 0;
+    int dy = 0;
+    if (lands(0, 0)) {
+        const int step = 8 * zoom;
+        // Towards the LCD's far edges unless the copy would leave it there.
+        const int sx = ink.right + step <= lcd.right ? step : -step;
+        const int sy = ink.bottom + step <= lcd.bottom ? step : -step;
+        dx = sx;
+        dy = sy;
+        for (int i = 0; i < 30 && lands(dx, dy); ++i) {
+            if (fit(dx + sx, ink.left, ink.right, lcd.left, lcd.right) != dx + sx ||
+                fit(dy + sy, ink.top, ink.bottom, lcd.top, lcd.bottom) != dy + sy)
+                break;
+            dx += sx;
+            dy += sy;
+        }
+    }
+    return {fit(dx, ink.left, ink.right, lcd.left, lcd.right),
+            fit(dy, ink.top, ink.bottom, lcd.top, lcd.bottom)};
+}
+
+} // namespace
+
 void ScreenDesigner::Paste() {
     TDataBase* objects = ObjectsDatabase(true);
     if (objects == nullptr)
@@ -645,8 +701,11 @@ void ScreenDesigner::Paste() {
             if ((Layers() & (std::uint32_t{1} << layer)) != 0)
                 lowestCase = static_cast<std::uint8_t>(layer);
         }
+        std::vector<const TLCDObject*> present;
+        for (const SceneObject& entry : scene_.Objects())
+            present.push_back(entry.object.get());
         std::vector<TDBRecordObj*> dropped;
-        bool pasted = false;
+        std::vector<TLCDObject*> pasted;
         for (int i = before; i < objects->Count(); ++i) {
             TDBRecordObj* record = objects->Record(i);
             if (record == nullptr)
@@ -672,15 +731,24 @@ void ScreenDesigner::Paste() {
             added.ApplyLayers(Layers(), HelpMode());
             added.Select();
             added.BringToFront();
-            pasted = true;
+            pasted.push_back(&added);
         }
         for (TDBRecordObj* record : dropped)
             objects->FreeObj(record);
-        RefreshSelection(nullptr);
-        if (pasted) {
-            for (TLCDObject* object : SelectedVisible())
-                object->Enabled = false; // the selection frame takes the mouse
+        if (!pasted.empty()) {
+            const auto [dx, dy] = PasteOffset(pasted, present, Zoom(), ScrollPosition());
+            for (const SceneObject& entry : scene_.Objects()) {
+                if ((dx == 0 && dy == 0) ||
+                    std::ranges::find(pasted, entry.object.get()) == pasted.end())
+                    continue;
+                Frame f = entry.object->Bounds();
+                f.left += dx;
+                f.top += dy;
+                entry.object->SetBounds(f);
+                entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+            }
         }
+        RefreshSelection(nullptr);
         UpdateSelectionFrame();
         if (static_cast<int>(scene_.Objects().size()) != objects->Count())
             ShowError("Error: LCDObjects.Count<>DB.Count");

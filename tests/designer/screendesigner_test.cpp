@@ -258,6 +258,77 @@ TEST_F(Designer, CopyAndPasteFollowTheListAndTheShownLayers) {
     EXPECT_TRUE(User().shown.empty());
 }
 
+// A paste beside the originals still on the screen, always on the LCD, and grabbed at once:
+// one object by itself, several by their selection frame.
+TEST_F(Designer, APasteLandsBesideItsOriginalsInsideTheLcdAndIsGrabbedAtOnce) {
+    struct Case {
+        const char* what;
+        int zoom;
+        bool cut;
+        std::vector<LcdCoords> originals;
+        std::vector<LcdCoords> pasted;
+    };
+    const Case cases[] = {
+        {"one object", 1, false, {{10, 10, 20, 20}}, {{18, 18, 28, 28}}},
+        {"a grid step is 8 LCD pixels at any zoom",
+         2,
+         false,
+         {{10, 10, 20, 20}},
+         {{18, 18, 28, 28}}},
+        {"a group keeps its arrangement",
+         1,
+         false,
+         {{10, 10, 20, 20}, {40, 30, 50, 35}},
+         {{18, 18, 28, 28}, {48, 38, 58, 43}}},
+        {"at the far corner it goes the other way",
+         4,
+         false,
+         {{225, 115, 239, 127}},
+         {{217, 107, 231, 119}}},
+        {"the originals gone: where they were", 1, true, {{10, 10, 20, 20}}, {{10, 10, 20, 20}}},
+        {"from beyond the LCD: onto it", 1, true, {{250, 130, 260, 140}}, {{229, 117, 239, 127}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenDesigner& designer = Open(c.zoom);
+        designer.DeleteShownObjects();
+        std::vector<TLCDObject*> originals;
+        for (const LcdCoords& at : c.originals)
+            originals.push_back(&Add(kObjRectangle, at));
+        for (TLCDObject* o : originals)
+            o->Select();
+        if (c.cut)
+            designer.Cut();
+        else
+            ASSERT_TRUE(designer.Copy());
+        designer.Paste();
+        const std::size_t kept = c.cut ? 0 : originals.size();
+        ASSERT_EQ(designer.Scene().Objects().size(), kept + c.pasted.size());
+        ASSERT_TRUE(designer.StoreObjects());
+        std::vector<TLCDObject*> pasted;
+        for (std::size_t i = 0; i < c.pasted.size(); ++i) {
+            const SceneObject& entry = designer.Scene().Objects()[kept + i];
+            pasted.push_back(entry.object.get());
+            const ObjectRecordView view(entry.record->RecData);
+            EXPECT_EQ((LcdCoords{view.X1(), view.Y1(), view.X2(), view.Y2()}), c.pasted[i]);
+        }
+        // The press goes to the copy (or its frame), never to an original beneath.
+        std::vector<Frame> before;
+        for (TLCDObject* o : originals)
+            before.push_back(c.cut ? Frame{} : o->Bounds());
+        const Frame grab =
+            pasted.size() > 1 ? designer.SelectionFrame().Bounds() : Center(*pasted.front());
+        const Frame moved = pasted.front()->Bounds();
+        const int x = grab.left + grab.width / 2;
+        const int y = grab.top + grab.height / 2;
+        Drag(x, y, x + 8 * c.zoom, y);
+        EXPECT_EQ(pasted.front()->Bounds().left, moved.left + 8 * c.zoom);
+        for (std::size_t i = 0; i < kept; ++i)
+            EXPECT_EQ(originals[i]->Bounds(), before[i]);
+        EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    }
+}
+
 TEST_F(Designer, CutDeletesOnlyWhatWasCopied) {
     ScreenDesigner& designer = Open(1);
     Add(kObjRectangle, {10, 10, 20, 20});
