@@ -470,6 +470,8 @@ void ScreenDesigner::InsertObject(std::uint8_t layer, std::uint8_t homeLayer, st
         if (objects->Count() == before)
             return; // refused: the object goes with it
         TLCDObject& added = Adopt(std::move(object), stored);
+        // What a command kind shows comes from its record, as when the window opens.
+        added.RefreshFromRecord(stored, ScrollPosition());
         DeselectAll();
         added.ApplyLayers(Layers(), HelpMode());
         added.Select();

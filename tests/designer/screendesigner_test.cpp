@@ -7,6 +7,7 @@
 #include "designer/commandobjects.h"
 #include "designer/graphicobjects.h"
 #include "designer/objectdialogs.h"
+#include "designer_fakes.h"
 #include "framework/exchange/clipboardstream.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -17,6 +18,7 @@
 #include "schema/appschema.h"
 #include "support/test_context.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -326,6 +328,40 @@ TEST_F(Designer, APasteLandsBesideItsOriginalsInsideTheLcdAndIsGrabbedAtOnce) {
         for (std::size_t i = 0; i < kept; ++i)
             EXPECT_EQ(originals[i]->Bounds(), before[i]);
         EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    }
+}
+
+// Every kind, inserted and then read back from its record as the window does when it opens:
+// the two look the same.
+TEST_F(Designer, ANewObjectLooksAsItWillWhenTheWindowOpensAgain) {
+    const auto picture = [this](std::vector<std::string>& texts) {
+        Raster raster(360, 240, Colour::White);
+        FakeTextRenderer text;
+        designer_->Paint(raster, &text);
+        texts = text.texts;
+        return Picture(raster);
+    };
+    // The default font beside the program: the text kinds have their size.
+    std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    EnvCtx().settings.exeDir = TempDir().string() + "/";
+    EnvCtx().settings.exeName = "panolcd";
+    EnvCtx().settings.exePath = EnvCtx().settings.exeDir + "panolcd";
+    for (std::uint8_t kind = kObjPoint; kind <= kObjCaseBmp; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const std::uint8_t layer = kind == kObjCaseBmp ? kFirstCaseLayer : kGraphicLayer;
+        Open(2, kBasicLayers | (std::uint32_t{1} << kFirstCaseLayer));
+        designer_->DeleteShownObjects();
+        designer_->InsertObject(layer, layer, 0, kind);
+        ASSERT_EQ(Records().Count(), 1);
+        designer_->MouseDown(MouseButton::Left, false, 350, 230); // nothing selected
+        designer_->MouseUp(MouseButton::Left, false, 350, 230);
+        std::vector<std::string> insertedTexts;
+        const std::vector<std::string> inserted = picture(insertedTexts);
+        ASSERT_TRUE(designer_->StoreObjects());
+        std::vector<std::string> reopenedTexts;
+        Open(2, kBasicLayers | (std::uint32_t{1} << kFirstCaseLayer));
+        EXPECT_TRUE(inserted == picture(reopenedTexts));
+        EXPECT_EQ(insertedTexts, reopenedTexts);
     }
 }
 
