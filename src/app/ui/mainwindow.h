@@ -90,6 +90,7 @@ public:
 
     // StatusPort: the children's status texts.
     StatusPort* Status() override { return this; }
+    int ScreenZoom() const override { return controller_ ? controller_->CurrentZoom() : 1; }
     void ShowCursorPosition(int x, int y) override;
     void ShowObjectInfo(int left, int top, int right, int bottom,
                         std::string_view description) override;

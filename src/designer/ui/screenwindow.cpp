@@ -231,7 +231,7 @@ void ScreenView::RunPendingMenu() {
 
 TLCDDisplay_Form::TLCDDisplay_Form(TTrMainForm* owner) : TUDBForm(owner, kDBScreens) {
     setObjectName(QStringLiteral("TLCDDisplay_Form"));
-    designer_ = std::make_unique<ScreenDesigner>(*this, 1);
+    designer_ = std::make_unique<ScreenDesigner>(*this, owner != nullptr ? owner->ScreenZoom() : 1);
     view_ = new ScreenView(*this);
     setWidget(view_);
     resize(560, 360);

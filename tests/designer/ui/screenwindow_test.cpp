@@ -107,6 +107,31 @@ TEST_F(ScreenWindow, OpensFromTheProjectWindowAndTakesEveryKindOfObject) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A window opens at the zoom the main window shows, and leaves the main window's zoom as it is.
+TEST_F(ScreenWindow, OpensAtTheMainWindowsZoom) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* first = OpenFirstScreen(form);
+    ASSERT_NE(first, nullptr);
+    for (const int zoom : {4, 2}) {
+        form.Action("Zoom" + std::to_string(zoom) + "_Action")->trigger();
+        auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form.MdiArea()->subWindowList().front());
+        ASSERT_NE(root, nullptr);
+        root->CardList(2)->setCurrentRow(1);
+        QTest::keyClick(root->CardList(2), Qt::Key_Space);
+        auto* opened = dynamic_cast<TLCDDisplay_Form*>(form.MdiArea()->currentSubWindow());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->Designer().Zoom(), zoom);
+        EXPECT_EQ(form.Controller().CurrentZoom(), zoom);
+        EXPECT_TRUE(form.Action("Zoom" + std::to_string(zoom) + "_Action")->isChecked());
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
 // A text far beyond the LCD (a damaged record) is painted at once at every zoom.
 TEST_F(ScreenWindow, PaintsATextFarAwayAtOnce) {
     const std::filesystem::path sample = UseSampleProject();
