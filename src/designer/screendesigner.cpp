@@ -371,11 +371,16 @@ void ScreenDesigner::DeselectAll(const TLCDObject* except) {
 void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
     LcdRect bounds{};
     int count = 0;
+    const TLCDObject* first = nullptr;
     for (TLCDObject* object : SelectedVisible()) {
         const LcdRect r = object->WindowRect();
         bounds = count == 0 ? r : Union(bounds, r);
+        first = count == 0 ? object : first;
         ++count;
     }
+    // A lone object is named whatever changed it.
+    if (count == 1)
+        cause = first;
     selectedCount_ = count;
     if (SameRect(bounds, selectionBounds_))
         return;
@@ -604,6 +609,9 @@ void ScreenDesigner::RefreshFromDatabase() {
     }
     for (const SceneObject& entry : scene_.Objects())
         entry.object->RefreshFromRecord(entry.record, ScrollPosition());
+    // A window may have moved a selected object.
+    RefreshSelection(nullptr);
+    UpdateSelectionFrame();
     host_.Invalidate();
 }
 
@@ -774,7 +782,12 @@ void ScreenDesigner::Properties(TLCDObject& object) {
             host_.OpenObjectWindow(*record);
         return;
     }
-    Change(ChangeKind::Properties, [&] { host_.EditObjectProperties(object); });
+    Change(ChangeKind::Properties, [&] {
+        if (host_.EditObjectProperties(object)) {
+            RefreshSelection(&object);
+            UpdateSelectionFrame();
+        }
+    });
 }
 
 namespace {

@@ -683,6 +683,11 @@ void TAppMainForm::ShowObjectInfo(int left, int top, int right, int bottom,
     ShowPanels();
 }
 
+void TAppMainForm::ClearObjectInfo() {
+    controller_->SetPanel(2, {});
+    ShowPanels();
+}
+
 void TAppMainForm::ShowHint(std::string_view text) {
     controller_->SetPanel(3, std::string(text));
     ShowPanels();

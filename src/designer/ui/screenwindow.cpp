@@ -256,6 +256,9 @@ void TLCDDisplay_Form::UpdateCaption() {
 bool TLCDDisplay_Form::CanCloseMore() {
     if (!closingStored_)
         Guarded([this] { designer_->StoreObjects(); });
+    // The window closes: the selection it reported goes with it.
+    if (StatusPort* status = MainStatusBar())
+        status->ClearObjectInfo();
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     // The frame and description of the object under the mouse; an empty description for none.
     virtual void ShowObjectInfo(int left, int top, int right, int bottom,
                                 std::string_view description) = 0;
+    // The window that showed an object closed: the object panel is emptied.
+    virtual void ClearObjectInfo() = 0;
     // A hint (panel 3). Windows-1250.
     virtual void ShowHint(std::string_view text) = 0;
 };

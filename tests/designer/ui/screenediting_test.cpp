@@ -3,6 +3,7 @@
 // edited and confirmed; the generated include file then shows every change.
 
 #include "app/ui/mainwindow.h"
+#include "common/ui/qtext.h"
 #include "designer/commandobjects.h"
 #include "designer/ui/propertydialogs.h"
 #include "designer/ui/screenwindow.h"
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -503,6 +505,38 @@ TEST_F(ScreenEditing, AnEnumWindowOpenedBeforeAMoveKeepsTheMove) {
         EXPECT_EQ(ObjectRecordView(data).X1(), at.x1);
         EXPECT_EQ(ObjectRecordView(data).Y1(), at.y1);
     }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+// The status bar's selection panel: the frame after a dialog or a drag moved the object, with the
+// object's kind, and nothing once the window has closed.
+TEST_F(ScreenEditing, TheStatusBarShowsTheSelectionUntilTheWindowCloses) {
+    const auto panel = [this] { return form_->StatusPanel(2)->text(); };
+    const QString kind = ToQString(ObjKindName(kObjRectangle));
+    TLCDObject& box = Insert("LCDObjRect_Action");
+    ConfirmNextDialog([](QWidget& dialog) { Type(&dialog, "X1_Edit", "40"); });
+    DoubleClick(box);
+    EXPECT_TRUE(panel().startsWith("[40,10,")) << panel().toStdString();
+    EXPECT_TRUE(panel().endsWith(kind)) << panel().toStdString();
+    Drag(box, 16, 0);
+    EXPECT_TRUE(panel().startsWith("[56,10,")) << panel().toStdString();
+    EXPECT_TRUE(panel().endsWith(kind)) << panel().toStdString();
+
+    // Another screen's window stays and becomes the active one.
+    auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+    ASSERT_NE(root, nullptr);
+    root->CardList(2)->setCurrentRow(1);
+    QTest::keyClick(root->CardList(2), Qt::Key_Space);
+    auto* other = dynamic_cast<TLCDDisplay_Form*>(form_->MdiArea()->subWindowList().back());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, screen_);
+    form_->MdiArea()->setActiveSubWindow(screen_);
+    Drag(box, 8, 0);
+    EXPECT_FALSE(panel().isEmpty());
+    screen_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form_->MdiArea()->currentSubWindow(), other);
+    EXPECT_TRUE(panel().isEmpty()) << panel().toStdString();
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
