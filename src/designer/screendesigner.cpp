@@ -1046,7 +1046,7 @@ void ScreenDesigner::MouseMove(bool shift, int x, int y) {
     TLCDObject* target = captured_ != nullptr ? captured_ : scene_.Stack().ObjectAt(x, y);
     if (target == nullptr) {
         EmptyMove(x, y);
-        host_.SetCursor(Cursor::Arrow);
+        host_.SetCursor(bandState_ == 2 ? Cursor::Arrow : Cursor::Cross);
         return;
     }
     const Frame f = target->Bounds();
@@ -1215,7 +1215,7 @@ void ScreenDesigner::SelectByBand() {
             object->Enabled = false;
     }
     bandState_ = 0;
-    host_.SetCursor(Cursor::Arrow);
+    host_.SetCursor(Cursor::Cross);
 }
 
 bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods) {
@@ -1264,8 +1264,6 @@ void ScreenDesigner::KeyUp(KeyModifiers modifiers) {
     if (!modifiers.None() || !shiftSelecting_)
         return;
     shiftSelecting_ = false;
-    for (TLCDObject* object : SelectedVisible())
-        object->Enabled = !object->Locked();
     RefreshSelection(nullptr);
     UpdateSelectionFrame();
     host_.Invalidate();

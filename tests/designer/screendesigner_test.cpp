@@ -365,6 +365,25 @@ TEST_F(Designer, ANewObjectLooksAsItWillWhenTheWindowOpensAgain) {
     }
 }
 
+// Shift-clicked objects, once the key is let go, are a multiple selection like a band's.
+TEST_F(Designer, AShiftSelectionLooksLikeABandSelection) {
+    ScreenDesigner& designer = Open(2);
+    TLCDObject& a = Add(kObjRectangle, {10, 10, 30, 30});
+    TLCDObject& b = Add(kObjRectangle, {50, 10, 70, 30});
+    const auto picture = [&] {
+        Raster raster(360, 240, Colour::White);
+        designer.Paint(raster, nullptr);
+        return Picture(raster);
+    };
+    Click(a);
+    Click(b, true);
+    designer.KeyUp({});
+    const std::vector<std::string> shifted = picture();
+    Drag(0, 0, 300, 200);
+    EXPECT_EQ(Selected(), (std::vector<const TLCDObject*>{&a, &b}));
+    EXPECT_TRUE(shifted == picture());
+}
+
 TEST_F(Designer, CutDeletesOnlyWhatWasCopied) {
     ScreenDesigner& designer = Open(1);
     Add(kObjRectangle, {10, 10, 20, 20});

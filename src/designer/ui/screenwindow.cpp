@@ -78,6 +78,8 @@ Qt::CursorShape ShapeOf(Cursor cursor) {
         return Qt::SizeVerCursor;
     case Cursor::SizeWE:
         return Qt::SizeHorCursor;
+    case Cursor::Cross:
+        return Qt::CrossCursor;
     default:
         return Qt::ArrowCursor;
     }

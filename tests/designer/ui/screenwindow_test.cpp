@@ -132,6 +132,38 @@ TEST_F(ScreenWindow, OpensAtTheMainWindowsZoom) {
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
+// Empty space shows the cross, an object the arrow, however often the mouse goes between them.
+TEST_F(ScreenWindow, EmptySpaceKeepsTheCrossCursor) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    QWidget* viewport = window->View().viewport();
+    const QPoint empty(viewport->width() - 3, viewport->height() - 3);
+    for (const SceneObject& entry : window->Designer().Scene().Objects())
+        ASSERT_FALSE(entry.object->WindowRect().Contains(empty.x(), empty.y()));
+    const Frame f = window->Designer().Scene().Objects().back().object->Bounds();
+    const QPoint object(f.left + f.width / 2, f.top + f.height / 2);
+    const std::pair<QPoint, Qt::CursorShape> moves[] = {
+        {empty, Qt::CrossCursor},  {empty + QPoint(-1, 0), Qt::CrossCursor},
+        {object, Qt::ArrowCursor}, {empty, Qt::CrossCursor},
+        {empty, Qt::CrossCursor},
+    };
+    for (const auto& [to, shape] : moves) {
+        QTest::mouseMove(viewport, to);
+        EXPECT_EQ(viewport->cursor().shape(), shape) << to.x() << "," << to.y();
+    }
+    // A band drawn over empty space ends with the cross too.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
+    QTest::mouseMove(viewport, empty - QPoint(20, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty - QPoint(20, 20));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A text far beyond the LCD (a damaged record) is painted at once at every zoom.
 TEST_F(ScreenWindow, PaintsATextFarAwayAtOnce) {
     const std::filesystem::path sample = UseSampleProject();
