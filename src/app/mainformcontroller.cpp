@@ -220,12 +220,12 @@ void MainFormController::SelectedToFront() {
 }
 
 void MainFormController::ClearAllObjects() {
-    ScreenWindowOps* screen = port_.ActiveScreen();
-    if (screen == nullptr)
-        return;
-    screen->DeleteVisibleObjects();
-    if ((screen->VisibleLayers() & 0x1u) != 0)
-        screen->ClearScreenBitmap();
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->DeleteAll();
+}
+
+void MainFormController::EditCapsChanged(std::uint32_t editCaps) {
+    editCaps_ = port_.ActiveChild() == ChildKind::None ? 0 : editCaps;
 }
 
 void MainFormController::ActiveChildChanged(std::uint32_t editCaps, bool clipboardHasText) {

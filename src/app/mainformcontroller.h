@@ -81,6 +81,8 @@ public:
 
     // The active window changed (also with none).
     void ActiveChildChanged(std::uint32_t editCaps, bool clipboardHasText);
+    // The active window can do other things now (its undo history changed, say).
+    void EditCapsChanged(std::uint32_t editCaps);
     void SetClipboardHasText(bool hasText) { clipboardHasText_ = hasText; }
     std::uint32_t EditCaps() const { return editCaps_; }
     bool ActionEnabled(std::string_view actionName) const;

@@ -56,7 +56,8 @@ struct Scroll {
     int v = 0;
 };
 
-enum class Cursor : std::uint8_t { Arrow, SizeNwSe, SizeNS, SizeNeSw, SizeWE };
+// Cross: the window's empty space.
+enum class Cursor : std::uint8_t { Arrow, SizeNwSe, SizeNS, SizeNeSw, SizeWE, Cross };
 enum class MouseButton : std::uint8_t { Left, Right, Middle };
 
 // Brush and pen an object is given at load.

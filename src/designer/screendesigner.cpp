@@ -203,6 +203,13 @@ void ScreenDesigner::Restore(bool undo) {
         host_.StoreScreenRecord();
     }
     ReloadObjects(state.selected);
+    // The windows open on the records show them as they are again.
+    if (TDataBase* restored = ObjectsDatabase(false)) {
+        for (int i = 0; i < restored->Count(); ++i) {
+            if (TDBRecordObj* record = restored->Record(i))
+                restored->EditLinks->UpDateEdits(nullptr, *record);
+        }
+    }
     --ownChanges_;
     WatchObjects();
     snapshot_ = Snapshot();
@@ -414,11 +421,16 @@ void ScreenDesigner::DeselectAll(const TLCDObject* except) {
 void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
     LcdRect bounds{};
     int count = 0;
+    const TLCDObject* first = nullptr;
     for (TLCDObject* object : SelectedVisible()) {
         const LcdRect r = object->WindowRect();
         bounds = count == 0 ? r : Union(bounds, r);
+        first = count == 0 ? object : first;
         ++count;
     }
+    // A lone object is named whatever changed it.
+    if (count == 1)
+        cause = first;
     selectedCount_ = count;
     if (SameRect(bounds, selectionBounds_))
         return;
@@ -434,6 +446,10 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
 }
 
 void ScreenDesigner::UpdateSelectionFrame() {
+    // The frame takes every press meant for a multiple selection, so its objects take none and
+    // draw no handles; a lone object takes the mouse itself.
+    for (TLCDObject* object : SelectedVisible())
+        object->Enabled = selectedCount_ <= 1 && !object->Locked();
     if (selectedCount_ > 1) {
         const int d = FrameGrowth(Zoom());
         frame_.Enabled = true;
@@ -510,6 +526,8 @@ void ScreenDesigner::InsertObject(std::uint8_t layer, std::uint8_t homeLayer, st
         if (objects->Count() == before)
             return; // refused: the object goes with it
         TLCDObject& added = Adopt(std::move(object), stored);
+        // What a command kind shows comes from its record, as when the window opens.
+        added.RefreshFromRecord(stored, ScrollPosition());
         DeselectAll();
         added.ApplyLayers(Layers(), HelpMode());
         added.Select();
@@ -634,16 +652,29 @@ bool ScreenDesigner::StoreObjects() {
         // The project must know that it changed, or closing it would not offer to save.
         const std::vector<std::uint8_t> before = entry.record->RecData;
         entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
-        if (entry.record->RecData != before)
-            entry.record->Modified = true;
+        if (entry.record->RecData == before)
+            continue;
+        entry.record->Modified = true;
+        // A window open on the record shows what it holds now, or its OK would undo the change.
+        objects->EditLinks->UpDateEdits(nullptr, *entry.record);
     }
     return true;
 }
 
 void ScreenDesigner::StoreEnums() {
+    TDataBase* objects = ObjectsDatabase(false);
     for (const SceneObject& entry : scene_.Objects()) {
-        if (entry.object->Kind == kObjEnum && entry.object->Selected() && entry.record != nullptr)
-            entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+        if (entry.object->Kind != kObjEnum || !entry.object->Selected() || entry.record == nullptr)
+            continue;
+        const std::vector<std::uint8_t> before = entry.record->RecData;
+        entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+        if (entry.record->RecData == before)
+            continue;
+        entry.record->Modified = true;
+        // A window open on the record must show the new place, or its OK would put the object
+        // back where the window found it.
+        if (objects != nullptr)
+            objects->EditLinks->UpDateEdits(nullptr, *entry.record);
     }
 }
 
@@ -658,6 +689,9 @@ void ScreenDesigner::RefreshFromDatabase() {
     }
     for (const SceneObject& entry : scene_.Objects())
         entry.object->RefreshFromRecord(entry.record, ScrollPosition());
+    // A window may have moved a selected object.
+    RefreshSelection(nullptr);
+    UpdateSelectionFrame();
     host_.Invalidate();
 }
 
@@ -686,6 +720,58 @@ void ScreenDesigner::Cut() {
         DeleteSelection();
 }
 
+namespace {
+
+// How far pasted objects go in window pixels: a grid step (`step` window pixels) away from the
+// originals while these are on the screen (further on past earlier copies), and onto the LCD in
+// any case.
+std::pair<int, int> PasteOffset(const std::vector<TLCDObject*>& pasted,
+                                const std::vector<const TLCDObject*>& present, int zoom,
+                                Scroll scroll, int step) {
+    const int m = MetricsOf(zoom).margin;
+    LcdRect group = pasted.front()->WindowRect();
+    for (const TLCDObject* object : pasted)
+        group = Union(group, object->WindowRect());
+    // The LCD pixels the group covers, and the LCD's, in window pixels.
+    const LcdRect ink{group.left + m, group.top + m, group.right - m, group.bottom - m};
+    const LcdRect lcd{-scroll.h, -scroll.v, 240 * zoom - scroll.h, 128 * zoom - scroll.v};
+    const auto lands = [&](int dx, int dy) {
+        return std::ranges::any_of(pasted, [&](const TLCDObject* copy) {
+            Frame f = copy->Bounds();
+            f.left += dx;
+            f.top += dy;
+            return std::ranges::any_of(present, [&](const TLCDObject* other) {
+                return other->Kind == copy->Kind && other->Bounds() == f;
+            });
+        });
+    };
+    const auto fit = [](int offset, int low, int high, int lcdLow, int lcdHigh) {
+        if (high - low > lcdHigh - lcdLow)
+            return lcdLow - low;
+        return std::clamp(offset, lcdLow - low, lcdHigh - high);
+    };
+    int dx = 0;
+    int dy = 0;
+    if (lands(0, 0)) {
+        // Towards the LCD's far edges unless the copy would leave it there.
+        const int sx = ink.right + step <= lcd.right ? step : -step;
+        const int sy = ink.bottom + step <= lcd.bottom ? step : -step;
+        dx = sx;
+        dy = sy;
+        for (int i = 0; i < 30 && lands(dx, dy); ++i) {
+            if (fit(dx + sx, ink.left, ink.right, lcd.left, lcd.right) != dx + sx ||
+                fit(dy + sy, ink.top, ink.bottom, lcd.top, lcd.bottom) != dy + sy)
+                break;
+            dx += sx;
+            dy += sy;
+        }
+    }
+    return {fit(dx, ink.left, ink.right, lcd.left, lcd.right),
+            fit(dy, ink.top, ink.bottom, lcd.top, lcd.bottom)};
+}
+
+} // namespace
+
 void ScreenDesigner::Paste() {
     TDataBase* objects = ObjectsDatabase(true);
     if (objects == nullptr)
@@ -705,8 +791,11 @@ void ScreenDesigner::Paste() {
             if ((Layers() & (std::uint32_t{1} << layer)) != 0)
                 lowestCase = static_cast<std::uint8_t>(layer);
         }
+        std::vector<const TLCDObject*> present;
+        for (const SceneObject& entry : scene_.Objects())
+            present.push_back(entry.object.get());
         std::vector<TDBRecordObj*> dropped;
-        bool pasted = false;
+        std::vector<TLCDObject*> pasted;
         for (int i = before; i < objects->Count(); ++i) {
             TDBRecordObj* record = objects->Record(i);
             if (record == nullptr)
@@ -732,15 +821,24 @@ void ScreenDesigner::Paste() {
             added.ApplyLayers(Layers(), HelpMode());
             added.Select();
             added.BringToFront();
-            pasted = true;
+            pasted.push_back(&added);
         }
         for (TDBRecordObj* record : dropped)
             objects->FreeObj(record);
-        RefreshSelection(nullptr);
-        if (pasted) {
-            for (TLCDObject* object : SelectedVisible())
-                object->Enabled = false; // the selection frame takes the mouse
+        if (!pasted.empty()) {
+            const auto [dx, dy] = PasteOffset(pasted, present, Zoom(), ScrollPosition(), gridStep_ * Zoom());
+            for (const SceneObject& entry : scene_.Objects()) {
+                if ((dx == 0 && dy == 0) ||
+                    std::ranges::find(pasted, entry.object.get()) == pasted.end())
+                    continue;
+                Frame f = entry.object->Bounds();
+                f.left += dx;
+                f.top += dy;
+                entry.object->SetBounds(f);
+                entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+            }
         }
+        RefreshSelection(nullptr);
         UpdateSelectionFrame();
         if (static_cast<int>(scene_.Objects().size()) != objects->Count())
             ShowError("Error: LCDObjects.Count<>DB.Count");
@@ -764,7 +862,12 @@ void ScreenDesigner::Properties(TLCDObject& object) {
             host_.OpenObjectWindow(*record);
         return;
     }
-    Change(ChangeKind::Properties, [&] { host_.EditObjectProperties(object); });
+    Change(ChangeKind::Properties, [&] {
+        if (host_.EditObjectProperties(object)) {
+            RefreshSelection(&object);
+            UpdateSelectionFrame();
+        }
+    });
 }
 
 void ScreenDesigner::Align(int horizontal, int vertical) {
@@ -858,7 +961,7 @@ void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
     TLCDObject* target = captured_ != nullptr ? captured_ : scene_.Stack().ObjectAt(x, y);
     if (target == nullptr) {
         EmptyMove(x, y);
-        host_.SetCursor(Cursor::Arrow);
+        host_.SetCursor(bandState_ == 2 ? Cursor::Arrow : Cursor::Cross);
         return;
     }
     // The drag goes on from where the mouse alone put the object; snapping only shows it
@@ -1037,7 +1140,7 @@ void ScreenDesigner::SelectByBand() {
             object->Enabled = false;
     }
     bandState_ = 0;
-    host_.SetCursor(Cursor::Arrow);
+    host_.SetCursor(Cursor::Cross);
 }
 
 bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
@@ -1092,9 +1195,13 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
         return true;
     }
     case DesignerKey::Y:
-        if (!mods.ctrl || mods.shift || mods.alt)
+    case DesignerKey::Z:
+        if (!mods.ctrl || mods.alt || (key == DesignerKey::Y && mods.shift))
             return false;
-        Redo();
+        if (key == DesignerKey::Z && !mods.shift)
+            Undo();
+        else
+            Redo();
         return true;
     case DesignerKey::A:
     case DesignerKey::D:
@@ -1114,8 +1221,6 @@ void ScreenDesigner::KeyUp(KeyModifiers modifiers) {
     if (!modifiers.None() || !shiftSelecting_)
         return;
     shiftSelecting_ = false;
-    for (TLCDObject* object : SelectedVisible())
-        object->Enabled = !object->Locked();
     RefreshSelection(nullptr);
     UpdateSelectionFrame();
     host_.Invalidate();

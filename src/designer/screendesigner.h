@@ -67,6 +67,7 @@ enum class DesignerKey {
     A,
     D,
     Y,
+    Z,
     Other
 };
 

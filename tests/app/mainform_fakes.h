@@ -32,8 +32,7 @@ public:
         log.push_back("insert " + std::to_string(kind) + " " + std::to_string(layer) + "/" +
                       std::to_string(home) + " " + std::to_string(help));
     }
-    void DeleteVisibleObjects() override { log.push_back("delete visible"); }
-    void ClearScreenBitmap() override { log.push_back("clear bitmap"); }
+    void DeleteAll() override { log.push_back("delete all"); }
     void SelectedToBack() override { log.push_back("to back"); }
     void SelectedToFront() override { log.push_back("to front"); }
     void SetGrid(int step, bool on) override {

@@ -114,15 +114,6 @@ TEST_F(Controller, InsertedObjectsGoToTheirLayer) {
     EXPECT_FALSE(controller_->ActionEnabled("LCDObjText_Action"));
 }
 
-TEST_F(Controller, ClearAllClearsTheBitmapOnlyWhenItsLayerIsShown) {
-    controller_->ClearAllObjects();
-    EXPECT_EQ(Screen().log, (std::vector<std::string>{"delete visible", "clear bitmap"}));
-    Screen().log.clear();
-    Screen().layers = 0x2;
-    controller_->ClearAllObjects();
-    EXPECT_EQ(Screen().log, (std::vector<std::string>{"delete visible"}));
-}
-
 TEST_F(Controller, ActionsFollowTheActiveChildAndWhatIsOpen) {
     form_.active = ChildKind::None;
     controller_->ActiveChildChanged(cap::kCut | cap::kPaste, true);

@@ -7,6 +7,7 @@
 #include "designer/commandobjects.h"
 #include "designer/graphicobjects.h"
 #include "designer/objectdialogs.h"
+#include "designer_fakes.h"
 #include "designer_fixture.h"
 #include "framework/exchange/clipboardstream.h"
 #include "framework/records/database.h"
@@ -19,6 +20,7 @@
 #include "schema/appschema.h"
 #include "support/test_context.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -157,6 +159,130 @@ TEST_F(Designer, CopyAndPasteFollowTheListAndTheShownLayers) {
     EXPECT_EQ(ObjectRecordView(Records().Record(5)->RecData).Kind(), kObjText);
     EXPECT_EQ(ObjectRecordView(Records().Record(6)->RecData).Kind(), kObjEnum);
     EXPECT_TRUE(User().shown.empty());
+}
+
+// A paste beside the originals still on the screen, always on the LCD, and grabbed at once:
+// one object by itself, several by their selection frame.
+TEST_F(Designer, APasteLandsBesideItsOriginalsInsideTheLcdAndIsGrabbedAtOnce) {
+    struct Case {
+        const char* what;
+        int zoom;
+        bool cut;
+        std::vector<LcdCoords> originals;
+        std::vector<LcdCoords> pasted;
+    };
+    const Case cases[] = {
+        {"one object", 1, false, {{10, 10, 20, 20}}, {{18, 18, 28, 28}}},
+        {"a grid step is 8 LCD pixels at any zoom",
+         2,
+         false,
+         {{10, 10, 20, 20}},
+         {{18, 18, 28, 28}}},
+        {"a group keeps its arrangement",
+         1,
+         false,
+         {{10, 10, 20, 20}, {40, 30, 50, 35}},
+         {{18, 18, 28, 28}, {48, 38, 58, 43}}},
+        {"at the far corner it goes the other way",
+         4,
+         false,
+         {{225, 115, 239, 127}},
+         {{217, 107, 231, 119}}},
+        {"the originals gone: where they were", 1, true, {{10, 10, 20, 20}}, {{10, 10, 20, 20}}},
+        {"from beyond the LCD: onto it", 1, true, {{250, 130, 260, 140}}, {{229, 117, 239, 127}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenDesigner& designer = Open(c.zoom);
+        designer.DeleteShownObjects();
+        std::vector<TLCDObject*> originals;
+        for (const LcdCoords& at : c.originals)
+            originals.push_back(&Add(kObjRectangle, at));
+        for (TLCDObject* o : originals)
+            o->Select();
+        if (c.cut)
+            designer.Cut();
+        else
+            ASSERT_TRUE(designer.Copy());
+        designer.Paste();
+        const std::size_t kept = c.cut ? 0 : originals.size();
+        ASSERT_EQ(designer.Scene().Objects().size(), kept + c.pasted.size());
+        ASSERT_TRUE(designer.StoreObjects());
+        std::vector<TLCDObject*> pasted;
+        for (std::size_t i = 0; i < c.pasted.size(); ++i) {
+            const SceneObject& entry = designer.Scene().Objects()[kept + i];
+            pasted.push_back(entry.object.get());
+            const ObjectRecordView view(entry.record->RecData);
+            EXPECT_EQ((LcdCoords{view.X1(), view.Y1(), view.X2(), view.Y2()}), c.pasted[i]);
+        }
+        // The press goes to the copy (or its frame), never to an original beneath.
+        std::vector<Frame> before;
+        for (TLCDObject* o : originals)
+            before.push_back(c.cut ? Frame{} : o->Bounds());
+        const Frame grab =
+            pasted.size() > 1 ? designer.SelectionFrame().Bounds() : Center(*pasted.front());
+        const Frame moved = pasted.front()->Bounds();
+        const int x = grab.left + grab.width / 2;
+        const int y = grab.top + grab.height / 2;
+        Drag(x, y, x + 8 * c.zoom, y, KeyModifiers{false, true}); // no guide pulls it
+        EXPECT_EQ(pasted.front()->Bounds().left, moved.left + 8 * c.zoom);
+        for (std::size_t i = 0; i < kept; ++i)
+            EXPECT_EQ(originals[i]->Bounds(), before[i]);
+        EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    }
+}
+
+// Every kind, inserted and then read back from its record as the window does when it opens:
+// the two look the same.
+TEST_F(Designer, ANewObjectLooksAsItWillWhenTheWindowOpensAgain) {
+    const auto picture = [this](std::vector<std::string>& texts) {
+        Raster raster(360, 240, Colour::White);
+        FakeTextRenderer text;
+        designer_->Paint(raster, &text);
+        texts = text.texts;
+        return Picture(raster);
+    };
+    // The default font beside the program: the text kinds have their size.
+    std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    EnvCtx().settings.exeDir = TempDir().string() + "/";
+    EnvCtx().settings.exeName = "panolcd";
+    EnvCtx().settings.exePath = EnvCtx().settings.exeDir + "panolcd";
+    for (std::uint8_t kind = kObjPoint; kind <= kObjCaseBmp; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const std::uint8_t layer = kind == kObjCaseBmp ? kFirstCaseLayer : kGraphicLayer;
+        Open(2, kBasicLayers | (std::uint32_t{1} << kFirstCaseLayer));
+        designer_->DeleteShownObjects();
+        designer_->InsertObject(layer, layer, 0, kind);
+        ASSERT_EQ(Records().Count(), 1);
+        designer_->MouseDown(MouseButton::Left, false, 350, 230); // nothing selected
+        designer_->MouseUp(MouseButton::Left, false, 350, 230);
+        std::vector<std::string> insertedTexts;
+        const std::vector<std::string> inserted = picture(insertedTexts);
+        ASSERT_TRUE(designer_->StoreObjects());
+        std::vector<std::string> reopenedTexts;
+        Open(2, kBasicLayers | (std::uint32_t{1} << kFirstCaseLayer));
+        EXPECT_TRUE(inserted == picture(reopenedTexts));
+        EXPECT_EQ(insertedTexts, reopenedTexts);
+    }
+}
+
+// Shift-clicked objects, once the key is let go, are a multiple selection like a band's.
+TEST_F(Designer, AShiftSelectionLooksLikeABandSelection) {
+    ScreenDesigner& designer = Open(2);
+    TLCDObject& a = Add(kObjRectangle, {10, 10, 30, 30});
+    TLCDObject& b = Add(kObjRectangle, {50, 10, 70, 30});
+    const auto picture = [&] {
+        Raster raster(360, 240, Colour::White);
+        designer.Paint(raster, nullptr);
+        return Picture(raster);
+    };
+    Click(a);
+    Click(b, true);
+    designer.KeyUp({});
+    const std::vector<std::string> shifted = picture();
+    Drag(0, 0, 300, 200);
+    EXPECT_EQ(Selected(), (std::vector<const TLCDObject*>{&a, &b}));
+    EXPECT_TRUE(shifted == picture());
 }
 
 TEST_F(Designer, CutDeletesOnlyWhatWasCopied) {

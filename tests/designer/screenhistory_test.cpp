@@ -382,6 +382,24 @@ TEST_F(History, AHeldArrowKeyIsOneStepAndCtrlYRedoes) {
     EXPECT_EQ(D().History().UndoCount(), steps + 4);
 }
 
+TEST_F(History, ClearAllIsOneStepAndClearsTheBitmapOnlyWhileItsLayerIsShown) {
+    const auto bitmap = [&] { return ScreenRecordView(host_.screen->RecData).BmpNum(); };
+    ASSERT_EQ(bitmap(), 1);
+    const int count = Records().Count();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "bitmap layer shown" : "bitmap layer hidden");
+        shown ? D().ShowLayer(0) : D().HideLayer(0);
+        const std::size_t steps = D().History().UndoCount();
+        D().DeleteAll();
+        EXPECT_EQ(D().History().UndoCount(), steps + 1);
+        EXPECT_LT(Records().Count(), count);
+        EXPECT_EQ(bitmap(), shown ? kNoBankNum : 1);
+        D().Undo();
+        EXPECT_EQ(Records().Count(), count);
+        EXPECT_EQ(bitmap(), 1);
+    }
+}
+
 TEST_F(History, TheDepthIsAThousandSteps) {
     Pick(kObjCircle);
     const std::string before = Saved();

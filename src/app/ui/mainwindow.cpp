@@ -524,6 +524,8 @@ void TAppMainForm::UpdateActions() {
     if (controller_ == nullptr)
         return;
     controller_->SetClipboardHasText(EnvCtx().clipboard->HasText());
+    if (auto* child = dynamic_cast<ChildWindow*>(mdiArea_->currentSubWindow()))
+        controller_->EditCapsChanged(child->EditCaps());
     if (TVornEdit_MDIChild* editor = ActiveEditor()) {
         SmartEditCore& core = editor->Editor().Core();
         EditorStatus status;
@@ -696,6 +698,11 @@ void TAppMainForm::ShowCursorPosition(int x, int y) {
 void TAppMainForm::ShowObjectInfo(int left, int top, int right, int bottom,
                                   std::string_view description) {
     controller_->ShowObjectInfo(left, top, right, bottom, description);
+    ShowPanels();
+}
+
+void TAppMainForm::ClearObjectInfo() {
+    controller_->SetPanel(2, {});
     ShowPanels();
 }
 

@@ -90,9 +90,11 @@ public:
 
     // StatusPort: the children's status texts.
     StatusPort* Status() override { return this; }
+    int ScreenZoom() const override { return controller_ ? controller_->CurrentZoom() : 1; }
     void ShowCursorPosition(int x, int y) override;
     void ShowObjectInfo(int left, int top, int right, int bottom,
                         std::string_view description) override;
+    void ClearObjectInfo() override;
     void ShowHint(std::string_view text) override;
 
     // Sets up the first showing's deferred work (open the last project); also run by the first

@@ -77,6 +77,8 @@ DesignerKey KeyOf(int key) {
         return DesignerKey::D;
     case Qt::Key_Y:
         return DesignerKey::Y;
+    case Qt::Key_Z:
+        return DesignerKey::Z;
     default:
         return DesignerKey::Other;
     }
@@ -92,6 +94,8 @@ Qt::CursorShape ShapeOf(Cursor cursor) {
         return Qt::SizeVerCursor;
     case Cursor::SizeWE:
         return Qt::SizeHorCursor;
+    case Cursor::Cross:
+        return Qt::CrossCursor;
     default:
         return Qt::ArrowCursor;
     }
@@ -209,14 +213,17 @@ void ScreenView::keyPressEvent(QKeyEvent* event) {
 
 bool ScreenView::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        // Ctrl+A (the editors' replace) and Ctrl+D select and duplicate here, Ctrl+Y (the
-        // editors' line deletion) redoes; the arrows edit.
+        // Ctrl+A (the editors' replace) and Ctrl+D select and duplicate here, Ctrl+Z and
+        // Ctrl+Shift+Z undo and redo this window's changes, as Ctrl+Y (the editors' line
+        // deletion) does here; the arrows edit.
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods =
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        const bool ctrlLetter =
-            mods == Qt::ControlModifier &&
-            (key->key() == Qt::Key_A || key->key() == Qt::Key_D || key->key() == Qt::Key_Y);
+        const bool ctrlLetter = (mods == Qt::ControlModifier &&
+                                 (key->key() == Qt::Key_A || key->key() == Qt::Key_D ||
+                                  key->key() == Qt::Key_Y || key->key() == Qt::Key_Z)) ||
+                                (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                                 key->key() == Qt::Key_Z);
         const bool arrow = (mods & Qt::AltModifier) == 0 &&
                            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
                             key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
@@ -265,7 +272,7 @@ void ScreenView::RunPendingMenu() {
 
 TLCDDisplay_Form::TLCDDisplay_Form(TTrMainForm* owner) : TUDBForm(owner, kDBScreens) {
     setObjectName(QStringLiteral("TLCDDisplay_Form"));
-    designer_ = std::make_unique<ScreenDesigner>(*this, 1);
+    designer_ = std::make_unique<ScreenDesigner>(*this, owner != nullptr ? owner->ScreenZoom() : 1);
     view_ = new ScreenView(*this);
     setWidget(view_);
     resize(560, 360);
@@ -290,6 +297,9 @@ void TLCDDisplay_Form::UpdateCaption() {
 bool TLCDDisplay_Form::CanCloseMore() {
     if (!closingStored_)
         Guarded([this] { designer_->StoreObjects(); });
+    // The window closes: the selection it reported goes with it.
+    if (StatusPort* status = MainStatusBar())
+        status->ClearObjectInfo();
     return true;
 }
 
@@ -351,12 +361,8 @@ void TLCDDisplay_Form::InsertObject(std::uint8_t layer, std::uint8_t homeLayer,
     designer_->InsertObject(layer, homeLayer, helpFlag, kind);
 }
 
-void TLCDDisplay_Form::DeleteVisibleObjects() {
-    designer_->DeleteShownObjects();
-}
-
-void TLCDDisplay_Form::ClearScreenBitmap() {
-    designer_->ClearBitmap();
+void TLCDDisplay_Form::DeleteAll() {
+    designer_->DeleteAll();
 }
 
 void TLCDDisplay_Form::SelectedToBack() {

@@ -79,8 +79,7 @@ public:
     void SetHelpMode(bool on) override;
     void InsertObject(std::uint8_t layer, std::uint8_t homeLayer, std::uint8_t helpFlag,
                       std::uint8_t kind) override;
-    void DeleteVisibleObjects() override;
-    void ClearScreenBitmap() override;
+    void DeleteAll() override;
     void SelectedToBack() override;
     void SelectedToFront() override;
     void SetGrid(int step, bool on) override { designer_->SetGrid(step, on); }

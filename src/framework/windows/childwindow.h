@@ -40,8 +40,8 @@ public:
     virtual void InsertObject(std::uint8_t layer, std::uint8_t homeLayer, std::uint8_t helpFlag,
                               std::uint8_t kind) = 0;
     // Deletes every object on the visible layers.
-    virtual void DeleteVisibleObjects() = 0;
-    virtual void ClearScreenBitmap() = 0;
+    // "Vymaže vše": the objects shown, then the bitmap shown, as one change.
+    virtual void DeleteAll() = 0;
     virtual void SelectedToBack() = 0;
     virtual void SelectedToFront() = 0;
     // The grid in LCD pixels, shown and snapped to while on.
@@ -57,6 +57,8 @@ public:
     // The frame and description of the object under the mouse; an empty description for none.
     virtual void ShowObjectInfo(int left, int top, int right, int bottom,
                                 std::string_view description) = 0;
+    // The window that showed an object closed: the object panel is emptied.
+    virtual void ClearObjectInfo() = 0;
     // A hint (panel 3). Windows-1250.
     virtual void ShowHint(std::string_view text) = 0;
 };

@@ -98,6 +98,8 @@ public:
     virtual void EndBusy() = 0;
     // Where the windows show their status texts; none without a status bar.
     virtual StatusPort* Status() { return nullptr; }
+    // The zoom a new screen design window opens at: the one the main window shows.
+    virtual int ScreenZoom() const { return 1; }
 };
 
 // The busy cursor for a scope.

@@ -3,6 +3,7 @@
 // edited and confirmed; the generated include file then shows every change.
 
 #include "app/ui/mainwindow.h"
+#include "common/ui/qtext.h"
 #include "designer/commandobjects.h"
 #include "designer/ui/propertydialogs.h"
 #include "designer/ui/screenwindow.h"
@@ -29,10 +30,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +105,20 @@ protected:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+    // Presses the object a quarter in from its left, moves by (dx, dy) and lets go there; far
+    // enough from where DoubleClick pressed not to make another double click.
+    // With Ctrl held, so that no guide or grid pulls the object off the mouse's way.
+    void Drag(const TLCDObject& object, int dx, int dy) {
+        const Frame f = object.Bounds();
+        const QPoint from(f.left + f.width / 4, f.top + f.height / 2);
+        QWidget* viewport = screen_->View().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
+        const QPoint to = from + QPoint(dx, dy);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
     }
     // The newest record window opened by `formName`.
     TCommandForm* Window(const char* formName) const {
@@ -457,6 +474,119 @@ TEST_F(ScreenEditing, EnterConfirmsACommandOrVariantWindowAndEscapeDropsItsEdits
     EXPECT_TRUE(wait->isVisible());
     ASSERT_EQ(User().shown.size(), 1u);
     EXPECT_EQ(User().shown.front().text, "Hodnota -1 mimo meze <0;2147483647>");
+}
+
+// A move of an enumeration whose window is open shows in that window: its OK keeps the move.
+TEST_F(ScreenEditing, AnEnumWindowOpenedBeforeAMoveKeepsTheMove) {
+    struct Case {
+        const char* what;
+        std::function<void(TLCDObject&)> move;
+    };
+    const Case cases[] = {
+        {"dragged", [this](TLCDObject& o) { Drag(o, 16, 8); }},
+        {"centred", [this](TLCDObject&) { screen_->Designer().CentreOnLcd(true, false); }},
+    };
+    TLCDObject& automatic = Existing(kObjEnum);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DoubleClick(automatic);
+        QPointer<TCommandForm> window = Window("F_LCENUM");
+        ASSERT_FALSE(window.isNull());
+        const Frame before = automatic.Bounds();
+        c.move(automatic);
+        const Frame moved = automatic.Bounds();
+        ASSERT_NE(moved, before);
+        Click(window, "OK_Butt");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        EXPECT_EQ(automatic.Bounds(), moved);
+        const TDBRecordObj* record = nullptr;
+        for (const SceneObject& entry : screen_->Designer().Scene().Objects())
+            if (entry.object.get() == &automatic)
+                record = entry.record;
+        ASSERT_NE(record, nullptr);
+        std::vector<std::uint8_t> data = record->RecData;
+        const LcdCoords at = automatic.FrameToRecord(screen_->Designer().ScrollPosition(), moved);
+        EXPECT_EQ(ObjectRecordView(data).X1(), at.x1);
+        EXPECT_EQ(ObjectRecordView(data).Y1(), at.y1);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+// The status bar's selection panel: the frame after a dialog or a drag moved the object, with the
+// object's kind, and nothing once the window has closed.
+// Ctrl+Z takes back a drag and Ctrl+Y makes it again; "Vymaže vše" comes back with Zpět and goes
+// again with Znovu, both enabled as the window's history allows.
+TEST_F(ScreenEditing, UndoAndRedoTakeBackADragAndClearAll) {
+    TDataBase& objects = *screen_->Designer().Screen()->GetDBTidDataBase(kDBScreenObjects);
+    const auto records = [&] {
+        screen_->Designer().StoreObjects();
+        std::vector<std::vector<std::uint8_t>> all = {screen_->Designer().Screen()->RecData};
+        for (int i = 0; i < objects.Count(); ++i)
+            all.push_back(objects.Record(i)->RecData);
+        return all;
+    };
+    const auto enabled = [&](const char* action) {
+        form_->UpdateActions();
+        return form_->Action(action)->isEnabled();
+    };
+    const auto original = records();
+    EXPECT_FALSE(enabled("EditUndo_Action"));
+    QWidget* viewport = screen_->View().viewport();
+
+    Drag(Existing(kObjCmdWait), 24, 8);
+    const auto dragged = records();
+    ASSERT_NE(dragged, original);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(records(), original);
+    QTest::keyClick(viewport, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(records(), dragged);
+
+    form_->Action("ClearAllLCDObj_Action")->trigger();
+    ASSERT_LT(objects.Count(), static_cast<int>(dragged.size()) - 1);
+    ASSERT_TRUE(enabled("EditUndo_Action"));
+    EXPECT_FALSE(enabled("EditRedo_Action"));
+    form_->Action("EditUndo_Action")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(records(), dragged);
+    ASSERT_TRUE(enabled("EditRedo_Action"));
+    form_->Action("EditRedo_Action")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_LT(objects.Count(), static_cast<int>(dragged.size()) - 1);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(records(), original);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+TEST_F(ScreenEditing, TheStatusBarShowsTheSelectionUntilTheWindowCloses) {
+    const auto panel = [this] { return form_->StatusPanel(2)->text(); };
+    const QString kind = ToQString(ObjKindName(kObjRectangle));
+    TLCDObject& box = Insert("LCDObjRect_Action");
+    ConfirmNextDialog([](QWidget& dialog) { Type(&dialog, "X1_Edit", "40"); });
+    DoubleClick(box);
+    EXPECT_TRUE(panel().startsWith("[40,10,")) << panel().toStdString();
+    EXPECT_TRUE(panel().endsWith(kind)) << panel().toStdString();
+    Drag(box, 16, 0);
+    EXPECT_TRUE(panel().startsWith("[56,10,")) << panel().toStdString();
+    EXPECT_TRUE(panel().endsWith(kind)) << panel().toStdString();
+
+    // Another screen's window stays and becomes the active one.
+    auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+    ASSERT_NE(root, nullptr);
+    root->CardList(2)->setCurrentRow(1);
+    QTest::keyClick(root->CardList(2), Qt::Key_Space);
+    auto* other = dynamic_cast<TLCDDisplay_Form*>(form_->MdiArea()->subWindowList().back());
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, screen_);
+    form_->MdiArea()->setActiveSubWindow(screen_);
+    Drag(box, 8, 0);
+    EXPECT_FALSE(panel().isEmpty());
+    screen_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form_->MdiArea()->currentSubWindow(), other);
+    EXPECT_TRUE(panel().isEmpty()) << panel().toStdString();
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
 TEST_F(ScreenEditing, PropertyDialogsChangeWhatIsGenerated) {

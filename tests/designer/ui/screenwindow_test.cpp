@@ -107,6 +107,63 @@ TEST_F(ScreenWindow, OpensFromTheProjectWindowAndTakesEveryKindOfObject) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A window opens at the zoom the main window shows, and leaves the main window's zoom as it is.
+TEST_F(ScreenWindow, OpensAtTheMainWindowsZoom) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* first = OpenFirstScreen(form);
+    ASSERT_NE(first, nullptr);
+    for (const int zoom : {4, 2}) {
+        form.Action("Zoom" + std::to_string(zoom) + "_Action")->trigger();
+        auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form.MdiArea()->subWindowList().front());
+        ASSERT_NE(root, nullptr);
+        root->CardList(2)->setCurrentRow(1);
+        QTest::keyClick(root->CardList(2), Qt::Key_Space);
+        auto* opened = dynamic_cast<TLCDDisplay_Form*>(form.MdiArea()->currentSubWindow());
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->Designer().Zoom(), zoom);
+        EXPECT_EQ(form.Controller().CurrentZoom(), zoom);
+        EXPECT_TRUE(form.Action("Zoom" + std::to_string(zoom) + "_Action")->isChecked());
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+// Empty space shows the cross, an object the arrow, however often the mouse goes between them.
+TEST_F(ScreenWindow, EmptySpaceKeepsTheCrossCursor) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    QWidget* viewport = window->View().viewport();
+    const QPoint empty(viewport->width() - 3, viewport->height() - 3);
+    for (const SceneObject& entry : window->Designer().Scene().Objects())
+        ASSERT_FALSE(entry.object->WindowRect().Contains(empty.x(), empty.y()));
+    const Frame f = window->Designer().Scene().Objects().back().object->Bounds();
+    const QPoint object(f.left + f.width / 2, f.top + f.height / 2);
+    const std::pair<QPoint, Qt::CursorShape> moves[] = {
+        {empty, Qt::CrossCursor},  {empty + QPoint(-1, 0), Qt::CrossCursor},
+        {object, Qt::ArrowCursor}, {empty, Qt::CrossCursor},
+        {empty, Qt::CrossCursor},
+    };
+    for (const auto& [to, shape] : moves) {
+        QTest::mouseMove(viewport, to);
+        EXPECT_EQ(viewport->cursor().shape(), shape) << to.x() << "," << to.y();
+    }
+    // A band drawn over empty space ends with the cross too.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, empty);
+    QTest::mouseMove(viewport, empty - QPoint(20, 20));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty - QPoint(20, 20));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A text far beyond the LCD (a damaged record) is painted at once at every zoom.
 TEST_F(ScreenWindow, PaintsATextFarAwayAtOnce) {
     const std::filesystem::path sample = UseSampleProject();
