@@ -219,11 +219,10 @@ bool ScreenView::event(QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods =
             key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        const bool ctrlLetter = (mods == Qt::ControlModifier &&
-                                 (key->key() == Qt::Key_A || key->key() == Qt::Key_D ||
-                                  key->key() == Qt::Key_Y || key->key() == Qt::Key_Z)) ||
-                                (mods == (Qt::ControlModifier | Qt::ShiftModifier) &&
-                                 key->key() == Qt::Key_Z);
+        const bool ctrlLetter =
+            (mods == Qt::ControlModifier && (key->key() == Qt::Key_A || key->key() == Qt::Key_D ||
+                                             key->key() == Qt::Key_Y || key->key() == Qt::Key_Z)) ||
+            (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Z);
         const bool arrow = (mods & Qt::AltModifier) == 0 &&
                            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
                             key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
