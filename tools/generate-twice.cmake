@@ -15,6 +15,10 @@ function(generate)
   if(NOT rc STREQUAL "0")
     message(FATAL_ERROR "--generate failed with ${rc}:\n${out}${err}")
   endif()
+  # The sample's help screen holds an OnKey object that the include file leaves out; the
+  # command names such objects, and nothing else may be said.
+  string(REGEX REPLACE "[^\n]*: warning: screen [0-9]+: [^\n]* object[^\n]* is not generated\n"
+         "" err "${err}")
   if(NOT err STREQUAL "")
     message(FATAL_ERROR "--generate wrote to standard error:\n${err}")
   endif()

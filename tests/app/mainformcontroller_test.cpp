@@ -7,8 +7,10 @@
 #include "app/mainform_fakes.h"
 #include "app/startup.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/trace.h"
 #include "framework/records/database.h"
 #include "framework/windows/windowscontext.h"
+#include "project/projectfile.h"
 #include "project/projectmodel.h"
 #include "support/test_context.h"
 
@@ -221,6 +223,29 @@ TEST_F(Controller, GenerationNeedsASavedProject) {
     EXPECT_TRUE(std::filesystem::exists(TempDir() / "GEN.T10"));
     EXPECT_EQ(form_.Take(), (std::vector<std::string>{"edit 11", "file Pri '" + pri + "' 1",
                                                       "file Saved '" + pri + "' 3"}));
+}
+
+// F7 names what the include file left out in the diagnostic output, and the first of it on the
+// status bar: the sample's help screen has an OnKey object of its own.
+TEST_F(Controller, GenerationTellsOfTheObjectsItLeftOut) {
+    struct Lines final : TraceChannelWindow {
+        void HandleTraceMessage(int, const std::string* text) override {
+            if (text != nullptr)
+                shown.push_back(*text);
+        }
+        std::vector<std::string> shown;
+    } diagnostics;
+    RegisterTraceChannel(0, &diagnostics);
+    const std::string file = (TempDir() / "GEN.LCD").string();
+    std::filesystem::copy_file(PANOLCD_SAMPLE_PROJECT, file);
+    ASSERT_TRUE(LoadProjectFile(file).ok);
+    EXPECT_TRUE(controller_->GeneratePri());
+    EXPECT_EQ(diagnostics.shown,
+              std::vector<std::string>{
+                  file + ": warning: screen 1: second OnKey object is not generated"});
+    EXPECT_EQ(controller_->Panel(3), "PRI: screen 1: second OnKey object is not generated");
+    EXPECT_TRUE(User().shown.empty());
+    UnregisterTraceChannel(0, &diagnostics);
 }
 
 TEST_F(Controller, EveryMenuAndToolbarEntryIsAnAction) {
