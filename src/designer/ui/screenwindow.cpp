@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/ui/qtext.h"
+#include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/ui/propertydialogs.h"
 #include "framework/environment/ui/helpviewer.h"
@@ -394,8 +395,10 @@ void TLCDDisplay_Form::ReportPosition(int lcdX, int lcdY) {
 
 void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords& s) {
     if (StatusPort* status = MainStatusBar())
-        status->ShowObjectInfo(s.x1, s.y1, s.x2, s.y2,
-                               object != nullptr ? std::string(object->KindName()) : std::string());
+        status->ShowObjectInfo(
+            s.x1, s.y1, s.x2, s.y2,
+            (object != nullptr ? std::string(object->KindName()) : std::string()) +
+                MarkNotes(SelectionMarks(designer_->Scene())));
 }
 
 void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {

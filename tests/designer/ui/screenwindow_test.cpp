@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -129,6 +130,30 @@ TEST_F(ScreenWindow, PaintsATextFarAwayAtOnce) {
         EXPECT_FALSE(window->grab().isNull()) << zoom;
     }
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The status line says when the selected object is left out of the include file (the screen
+// already has a Wait object) or lies beyond the LCD (inserted where the window is scrolled to).
+TEST_F(ScreenWindow, TheStatusLineTellsOfALeftOutOrOffLcdSelection) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    const auto panel = [&form] { return form.StatusPanel(2)->text(); };
+    // Each inserted where the window looks, so that each selection has its own rectangle.
+    window->ScrollTo(400, 0);
+    form.Action("LCDObjWait_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] CmdWait | negeneruje se | mimo LCD")) << panel().toStdString();
+    window->ScrollTo(0, 0);
+    form.Action("LCDObjEditEnter_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] EditEnter | negeneruje se")) << panel().toStdString();
+    window->ScrollTo(40, 0);
+    form.Action("LCDObjPoint_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] Point")) << panel().toStdString();
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
