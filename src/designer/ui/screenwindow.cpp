@@ -11,6 +11,7 @@
 #include "framework/windows/commands.h"
 #include "framework/windows/udbforms.h"
 #include "project/dbtypes.h"
+#include "project/projectmodel.h"
 #include "project/projectrecords.h"
 
 #include <QImage>
@@ -248,6 +249,46 @@ void TLCDDisplay_Form::ReadTransferBuff() {
     designer_->ShowScreen();
     UpdateCaption();
     view_->UpdateScrollBars();
+    if (!placeRestored_) {
+        placeRestored_ = true;
+        RestorePlace();
+    }
+}
+
+std::optional<ScreenPlace> TLCDDisplay_Form::RememberedPlace() {
+    TDBRecordObj* screen = EditValidator().EditedCopy();
+    if (screen == nullptr)
+        return std::nullopt;
+    return DesignerCtx().screenPlaces.Recall(ProjectFileName(),
+                                             ScreenRecordView(screen->RecData).ScrNum());
+}
+
+void TLCDDisplay_Form::RestorePlace() {
+    const std::optional<ScreenPlace> place = RememberedPlace();
+    if (!place)
+        return;
+    designer_->SetZoom(place->zoom);
+    designer_->SetScroll(place->scroll);
+    if (place->width > 0 && place->height > 0)
+        resize(place->width, place->height);
+    view_->UpdateScrollBars();
+}
+
+void TLCDDisplay_Form::RememberPlace() {
+    TDBRecordObj* screen = EditValidator().EditedCopy();
+    if (screen == nullptr)
+        return;
+    ScreenPlace place{designer_->Zoom(), 0, 0, designer_->ScrollPosition()};
+    // A maximized or minimized window leaves the size a normal one had.
+    if (!isMaximized() && !isMinimized()) {
+        place.width = width();
+        place.height = height();
+    } else if (const std::optional<ScreenPlace> before = RememberedPlace()) {
+        place.width = before->width;
+        place.height = before->height;
+    }
+    DesignerCtx().screenPlaces.Remember(ProjectFileName(),
+                                        ScreenRecordView(screen->RecData).ScrNum(), place);
 }
 
 void TLCDDisplay_Form::UpdateCaption() {
@@ -257,6 +298,7 @@ void TLCDDisplay_Form::UpdateCaption() {
 bool TLCDDisplay_Form::CanCloseMore() {
     if (!closingStored_)
         Guarded([this] { designer_->StoreObjects(); });
+    Guarded([this] { RememberPlace(); });
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,38 @@ TEST_F(ScreenWindow, TheStatusLineTellsOfALeftOutOrOffLcdSelection) {
     window->ScrollTo(40, 0);
     form.Action("LCDObjPoint_Action")->trigger();
     EXPECT_TRUE(panel().endsWith("] Point")) << panel().toStdString();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A screen opened again comes back at the zoom, size and scroll position its window was closed
+// with, whatever the main window's zoom is by then.
+TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    const QSize fresh = window->size();
+    form.Action("Zoom4_Action")->trigger();
+    window->resize(fresh.width() + 64, fresh.height() + 32);
+    QCoreApplication::processEvents();
+    window->ScrollTo(120, 44);
+    ASSERT_EQ(window->Designer().ScrollPosition().h, 120);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form.Action("Zoom1_Action")->trigger();
+
+    window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Designer().Zoom(), 4);
+    EXPECT_EQ(window->size(), QSize(fresh.width() + 64, fresh.height() + 32));
+    EXPECT_EQ(window->Designer().ScrollPosition().h, 120);
+    EXPECT_EQ(window->Designer().ScrollPosition().v, 44);
+    EXPECT_EQ(window->View().horizontalScrollBar()->value(), 120);
+    EXPECT_EQ(window->View().verticalScrollBar()->value(), 44);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
