@@ -79,6 +79,9 @@ int Generate(const std::string& programPath, const std::string& project, std::os
         return Fail(err, result.errors.front());
     if (!result.generated)
         return Fail(err, fullName + ": nothing generated");
+    // The project named as the user gave it, so that editors can jump to it.
+    for (const std::string& object : result.leftOut)
+        err << FileNameToUtf8(project) << ": warning: " << object << '\n';
     return EXIT_SUCCESS;
 }
 

@@ -16,6 +16,7 @@
 #include "framework/windows/windowscontext.h"
 #include "generator/syntaxparser.h"
 #include "project/objectrecord.h"
+#include "project/projectmodel.h"
 
 #include <algorithm>
 #include <array>
@@ -344,7 +345,22 @@ bool MainFormController::GeneratePri() {
         MsgBox("", text, mb::kIconError | mb::kOk);
         return false;
     }
+    ReportLeftOut(result.leftOut);
     return true;
+}
+
+void MainFormController::ReportLeftOut(const std::vector<std::string>& leftOut) {
+    if (leftOut.empty())
+        return;
+    // Every line to the diagnostic output, beside the generator's other warnings; the status bar
+    // shows the first, so that it is seen also while that window is closed.
+    const std::string file = ProjectFileName();
+    for (const std::string& object : leftOut)
+        TraceLine(0, file + ": warning: " + object);
+    std::string first = "PRI: " + leftOut.front();
+    if (leftOut.size() > 1)
+        first += " (+" + std::to_string(leftOut.size() - 1) + ")";
+    SetPanel(3, first);
 }
 
 } // namespace panolcd

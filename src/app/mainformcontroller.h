@@ -104,6 +104,8 @@ public:
     bool GeneratePri();
 
 private:
+    // The objects the include file left out: to the diagnostic output and the status bar.
+    void ReportLeftOut(const std::vector<std::string>& leftOut);
     void ApplyLayers();
 
     MainFormPort& port_;

@@ -1,10 +1,11 @@
 #pragma once
 // The process context: the state of every subsystem in one object that the application (and
 // each test) makes anew. Each subsystem owns its part and reaches it through its own accessor
-// (EnvCtx, RecordsCtx, ExchangeCtx, WindowsCtx, ProjectCtx, GeneratorCtx); only this assembly
-// knows them all. Parts are made lower layer first and freed in the reverse order, so that a
-// project tree going away still finds the handles and addresses it gives back.
+// (EnvCtx, RecordsCtx, ExchangeCtx, WindowsCtx, ProjectCtx, DesignerCtx, GeneratorCtx); only
+// this assembly knows them all. Parts are made lower layer first and freed in the reverse order,
+// so that a project tree going away still finds the handles and addresses it gives back.
 
+#include "designer/designercontext.h"
 #include "framework/environment/envcontext.h"
 #include "framework/exchange/exchangecontext.h"
 #include "framework/records/recordscontext.h"
@@ -20,6 +21,7 @@ struct ProcessContext {
     ExchangeContext exchange;
     WindowsContext windows;
     ProjectContext project;
+    DesignerContext designer;
     GeneratorContext generator;
 };
 

@@ -1,6 +1,7 @@
 #include "designer/screenscene.h"
 
 #include "designer/commandobjects.h"
+#include "designer/designermarks.h"
 #include "designer/graphicobjects.h"
 #include "designer/lcddraw.h"
 #include "designer/textobjects.h"
@@ -129,11 +130,14 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
     window.Polyline({{right + b, -v}, {right + b, bottom + b}, {-h, bottom + b}},
                     Pen{Colour::Blue, z});
 
+    const auto marked = MarkedObjects(objects_, scroll_, lcd);
     for (TLCDObject* object : stack_.PaintOrder()) {
         if (!object->Visible)
             continue;
         Painter painter(raster, object->WindowRect(), text);
         object->Paint(painter);
+        if (const auto mark = marked.find(object); mark != marked.end())
+            PaintMarks(raster, object->WindowRect(), mark->second, scroll_, z, lcd);
     }
 }
 

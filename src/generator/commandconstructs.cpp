@@ -121,13 +121,8 @@ protected:
         Add<Ttext_descriptions>(scope_, layer_);
         Add<Tgraphic_descriptions>(scope_, layer_);
         if (!scope_.help) {
-            for (TDBRecordObj* record : records) {
-                const ObjectRecordView o = ObjView(record);
-                if (o.Kind() == kObjCmdOnKey && o.Layer() == layer_) {
-                    Add<Tonkey_description>(record);
-                    break;
-                }
-            }
+            if (TDBRecordObj* onkey = WrittenStatement(records, kObjCmdOnKey, layer_))
+                Add<Tonkey_description>(onkey);
         }
         AddText("end", -2, false, 0);
         return true;

@@ -11,6 +11,7 @@
 #include "project/dbtypes.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
+#include "project/singlestatements.h"
 
 #include <algorithm>
 
@@ -32,6 +33,20 @@ std::vector<TDBRecordObj*> RecordsOf(const TDataBase* database) {
         if (TDBRecordObj* record = database->Record(i))
             records.push_back(record);
     return records;
+}
+
+TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
+                               std::uint8_t layer) {
+    std::vector<ObjectPlace> places;
+    for (TDBRecordObj* record : records)
+        places.push_back({ObjView(record).Kind(), ObjView(record).Layer()});
+    const std::vector<int> ranks = StatementRanks(places);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (ranks[i] == 1 && places[i].kind == kind &&
+            (kind != kObjCmdOnKey || places[i].layer == layer))
+            return records[i];
+    }
+    return nullptr;
 }
 
 namespace {
@@ -254,28 +269,32 @@ protected:
             return true;
         // Only the first of each; the help screen flag is not looked at.
         const std::vector<TDBRecordObj*> records = RecordsOf(scope_.objects);
-        const auto first = [&records](auto match) -> TDBRecordObj* {
-            for (TDBRecordObj* record : records)
-                if (match(ObjView(record)))
-                    return record;
-            return nullptr;
-        };
-        if (TDBRecordObj* onkey = first([](const ObjectRecordView& o) {
-                return o.Kind() == kObjCmdOnKey && o.Layer() == kTextLayer;
-            }))
+        if (TDBRecordObj* onkey = WrittenStatement(records, kObjCmdOnKey, kTextLayer))
             Add<Tonkey_description>(onkey);
-        if (TDBRecordObj* wait =
-                first([](const ObjectRecordView& o) { return o.Kind() == kObjCmdWait; }))
+        if (TDBRecordObj* wait = WrittenStatement(records, kObjCmdWait, kTextLayer))
             Add<Twait_statement>(wait);
-        if (TDBRecordObj* editEnter =
-                first([](const ObjectRecordView& o) { return o.Kind() == kObjEditEnter; }))
+        if (TDBRecordObj* editEnter = WrittenStatement(records, kObjEditEnter, kTextLayer))
             Add<Teditenter_statement>(editEnter);
+        ReportLeftOut(records);
         return true;
     }
     // Every screen and help screen starts without a font selected.
     void BeforeEmit() override { Parser().CurrentFont = kNoFont; }
 
 private:
+    // Further Wait, EditEnter and OnKey objects are lost from the include file: said once per
+    // screen, here.
+    void ReportLeftOut(const std::vector<TDBRecordObj*>& records) {
+        std::vector<ObjectPlace> places;
+        for (TDBRecordObj* record : records)
+            places.push_back({ObjView(record).Kind(), ObjView(record).Layer()});
+        const std::vector<int> ranks = StatementRanks(places);
+        const int number = ScreenRecordView(screen_->RecData).ScrNum();
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            if (LeftOutOfInclude(ranks[i]))
+                Parser().LeftOut.push_back(LeftOutWarning(number, places[i], ranks[i]));
+    }
+
     TDBRecordObj* screen_;
     ObjectScope scope_;
 };

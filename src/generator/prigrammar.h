@@ -26,6 +26,10 @@ ObjectRecordView ObjView(TDBRecordObj* record);
 bool InScope(const ObjectRecordView& object, bool help);
 // Every record of `database` (none when it is missing), in database order.
 std::vector<TDBRecordObj*> RecordsOf(const TDataBase* database);
+// The first record, in order, that is written for `kind`'s statement on `layer` (the layer
+// counts for OnKey only); none when the list has none.
+TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
+                               std::uint8_t layer);
 
 class Tterminal_declarations final : public TSyntaxComposite {
 public:

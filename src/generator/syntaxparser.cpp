@@ -116,6 +116,7 @@ GenerationResult GenerateProjectCode(GeneratorHost& host) {
     GenerationResult result;
     TSyntaxParser& parser = SyntaxParser();
     parser.Warnings.clear();
+    parser.LeftOut.clear();
 
     std::string error;
     const std::optional<LocalDateTime> instant = GenerationInstant(error);
@@ -169,6 +170,7 @@ GenerationResult GenerateProjectCode(GeneratorHost& host) {
     report(result.priPath, priError);
     report(result.t10Path, t10Error);
     result.warnings = parser.Warnings;
+    result.leftOut = parser.LeftOut;
     result.generated = result.errors.empty();
     if (priError.empty())
         host.PriFileWritten(result.priPath);

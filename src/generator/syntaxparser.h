@@ -35,6 +35,8 @@ public:
     // The generation time text of the run and what it noticed on the way.
     std::string GenTime;
     std::vector<std::string> Warnings;
+    // The objects the include file leaves out, one "screen N: ..." line each.
+    std::vector<std::string> LeftOut;
 
     void OpenOutput(std::string_view path);
     // The text writer's error text; empty when the file was written.
@@ -77,6 +79,9 @@ struct GenerationResult {
     std::vector<std::string> errors;   // a file that could not be written ("<file>: <reason>"),
                                        // a malformed SOURCE_DATE_EPOCH
     std::vector<std::string> warnings; // cut Prg_Bank path ...
+    // Wait, EditEnter and OnKey objects beyond the one a screen's statement takes:
+    // "screen N: second Wait object is not generated".
+    std::vector<std::string> leftOut;
 };
 
 // Writes <project>.PRI and <project>.T10 beside the open project's file.

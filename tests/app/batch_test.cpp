@@ -119,6 +119,30 @@ TEST_F(Batch, ProjectsUnderADirectoryWindows1250CannotSpellAreConvertedAndGenera
     EXPECT_EQ(err_.str().rfind((dir / "NONE.LCD").string() + ": ", 0), 0u) << err_.str();
 }
 
+// The include file takes one Wait and one EditEnter object a screen (and one OnKey object a
+// layer): the command names every further one after the project as the user gave it, and succeeds.
+TEST_F(Batch, GenerateNamesTheObjectsTheIncludeFileLeavesOut) {
+    const std::string job = Job([] {
+        TDataBase& objects = *Screens().Record(0)->GetDBTidDataBase(kDBScreenObjects);
+        for (const auto& [type, kind] : {std::pair(schema::kRecObjectWait, kObjCmdWait),
+                                         std::pair(schema::kRecObjectEditEnter, kObjEditEnter),
+                                         std::pair(schema::kRecObjectWait, kObjCmdWait)}) {
+            auto record = TDBRecordObj::New({}, 0, type);
+            record->RecData = NewObjectRecord({kind});
+            objects.Insert(std::move(record));
+        }
+    });
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(TempDir());
+    const int status = Run({"--generate", "JOB.LCD"});
+    std::filesystem::current_path(before);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err_.str(), "JOB.LCD: warning: screen 1: second Wait object is not generated\n"
+                          "JOB.LCD: warning: screen 1: second EditEnter object is not generated\n"
+                          "JOB.LCD: warning: screen 1: third Wait object is not generated\n");
+    EXPECT_NE(ReadFile(Path("JOB.PRI")).find("wait(Tlacitko<>0)"), std::string::npos);
+}
+
 TEST_F(Batch, RenderWritesEveryScreenOrOneAsTheLcdShowsIt) {
     EXPECT_TRUE(IsBatchCommand({"--render"}));
     const std::string dir = Path("shots");

@@ -7,9 +7,15 @@
 #include "app/mainform_fakes.h"
 #include "app/startup.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/trace.h"
 #include "framework/records/database.h"
+#include "framework/records/dbrecord.h"
 #include "framework/windows/windowscontext.h"
+#include "project/dbtypes.h"
+#include "project/objectrecord.h"
+#include "project/projectfile.h"
 #include "project/projectmodel.h"
+#include "schema/appschema.h"
 #include "support/test_context.h"
 
 #include <filesystem>
@@ -228,6 +234,34 @@ TEST_F(Controller, GenerationNeedsASavedProject) {
     EXPECT_TRUE(std::filesystem::exists(TempDir() / "GEN.T10"));
     EXPECT_EQ(form_.Take(), (std::vector<std::string>{"edit 11", "file Pri '" + pri + "' 1",
                                                       "file Saved '" + pri + "' 3"}));
+}
+
+// F7 names what the include file left out in the diagnostic output, and the first of it on the
+// status bar: here an OnKey object on the sample's help screen.
+TEST_F(Controller, GenerationTellsOfTheObjectsItLeftOut) {
+    struct Lines final : TraceChannelWindow {
+        void HandleTraceMessage(int, const std::string* text) override {
+            if (text != nullptr)
+                shown.push_back(*text);
+        }
+        std::vector<std::string> shown;
+    } diagnostics;
+    RegisterTraceChannel(0, &diagnostics);
+    const std::string file = (TempDir() / "GEN.LCD").string();
+    std::filesystem::copy_file(PANOLCD_SAMPLE_PROJECT, file);
+    ASSERT_TRUE(LoadProjectFile(file).ok);
+    TDataBase& objects =
+        *FindProjectDBs(kDBScreens).front()->Record(0)->GetDBTidDataBase(kDBScreenObjects);
+    auto onKey = TDBRecordObj::New({}, 0, schema::kRecObjectOnKey);
+    onKey->RecData = NewObjectRecord({.kind = kObjCmdOnKey, .helpMode = true});
+    objects.Insert(std::move(onKey));
+    EXPECT_TRUE(controller_->GeneratePri());
+    EXPECT_EQ(diagnostics.shown,
+              std::vector<std::string>{
+                  file + ": warning: screen 1: second OnKey object is not generated"});
+    EXPECT_EQ(controller_->Panel(3), "PRI: screen 1: second OnKey object is not generated");
+    EXPECT_TRUE(User().shown.empty());
+    UnregisterTraceChannel(0, &diagnostics);
 }
 
 TEST_F(Controller, EveryMenuAndToolbarEntryIsAnAction) {

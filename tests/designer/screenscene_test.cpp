@@ -139,7 +139,8 @@ TEST_F(Scene, TheWindowShowsTheLcdBlockScaled) {
 
 // Coordinates of a damaged record near the ends of the int range, or that reach them at the
 // zoom: every kind paints at once at every zoom, into the window and the LCD, and leaves both
-// pictures as a screen without these objects paints them.
+// pictures as a screen without these objects paints them, but for the hatching beyond the LCD
+// where a frame grown huge (a circle's radius) reaches over the window.
 TEST_F(Scene, FarAwayObjectsPaintAtOnceAndNothingElse) {
     NewProject();
     SetProjectFileName((TempDir() / "JOB.LCD").string());
@@ -179,10 +180,17 @@ TEST_F(Scene, FarAwayObjectsPaintAtOnceAndNothingElse) {
         scene.Paint(painted, &text);
         none.Paint(expected, &text);
         int differences = 0;
-        for (int y = 0; y < area.bottom; ++y)
-            for (int x = 0; x < area.right; ++x)
-                differences += painted.At(x, y) != expected.At(x, y);
+        int hatched = 0;
+        for (int y = 0; y < area.bottom; ++y) {
+            for (int x = 0; x < area.right; ++x) {
+                const bool mark =
+                    (x >= 240 * z || y >= 128 * z) && painted.At(x, y) == Colour::Magenta;
+                hatched += mark;
+                differences += painted.At(x, y) != expected.At(x, y) && !mark;
+            }
+        }
         EXPECT_EQ(differences, 0) << "zoom " << z;
+        EXPECT_GT(hatched, 0) << "zoom " << z;
         const LcdImage lcd = scene.PaintLcd();
         EXPECT_EQ(std::count(lcd.Image().ink.begin(), lcd.Image().ink.end(), 1), 0) << z;
     }

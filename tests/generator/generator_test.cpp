@@ -455,5 +455,66 @@ TEST_F(GeneratorTest, AProjectUnderADirectoryWindows1250CannotSpellIsGenerated) 
     EXPECT_NE(result.warnings[0].find("Windows-1250 cannot hold"), std::string::npos);
 }
 
+// A screen statement is written once: further Wait, EditEnter and OnKey objects stay out of the
+// include file, and the generation names each of them.
+TEST_F(GeneratorTest, ObjectsBeyondAScreensSingleStatementAreNamed) {
+    struct Case {
+        const char* name;
+        ScreenSetup setup;
+        std::string written;
+        std::vector<std::string> leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"second wait, on any layer",
+         [](TDataBase& s) {
+             AddObject(s, Obj(kObjCmdWait).Text("first"));
+             AddObject(s, Obj(kObjCmdWait).Layer(2).Text("second"));
+         },
+         "wait 0, \r\n    first;",
+         {"screen 4: second Wait object is not generated"}},
+        {"a help screen wait counts as the screen's",
+         [](TDataBase& s) {
+             AddObject(s, Obj(kObjCmdWait).Help(true).Text("help"));
+             AddObject(s, Obj(kObjCmdWait).Text("proper"));
+         },
+         "wait 0, \r\n    help;",
+         {"screen 4: second Wait object is not generated"}},
+        {"third and further edit enters",
+         [](TDataBase& s) {
+             for (const char* text : {"ee1", "ee2", "ee3", "ee4"})
+                 AddObject(s, Obj(kObjEditEnter).Text(text));
+         },
+         "EditEnter \r\n    begin \r\n      ee1\r\n",
+         {"screen 4: second EditEnter object is not generated",
+          "screen 4: third EditEnter object is not generated",
+          "screen 4: 4th EditEnter object is not generated"}},
+        {"one onkey a layer; none outside text and case layers",
+         [](TDataBase& s) {
+             TDBRecordObj& c = AddObject(s, Obj(kObjCmdCase).Layer(2).SymDx("V"));
+             AddCaseVariant(s, c, "K", 5);
+             AddObject(s, Obj(kObjCmdOnKey).Layer(5).Text("five"));
+             AddObject(s, Obj(kObjCmdOnKey).Text("one"));
+             AddObject(s, Obj(kObjCmdOnKey).Layer(5).Text("five again"));
+             AddObject(s, Obj(kObjCmdOnKey).Layer(2).Text("two"));
+             AddObject(s, Obj(kObjCmdOnKey).Layer(2).Text("two again"));
+             AddObject(s, Obj(kObjCmdOnKey).Help(true).Text("one again"));
+         },
+         "onkey { five }",
+         {"screen 4: second OnKey object of layer 5 is not generated",
+          "screen 4: second OnKey object is not generated"}},
+    };
+    for (const Case& c : cases) {
+        NewProject();
+        c.setup(*AddScreen(4, "S", ""));
+        const GenerationResult result = Generate();
+        ASSERT_TRUE(result.generated) << c.name;
+        const std::string pri = Pri();
+        EXPECT_NE(pri.find(c.written), std::string::npos) << c.name << "\n" << pri;
+        for (const char* lost : {"second", "proper", "again", "ee2", "ee3", "ee4"})
+            EXPECT_EQ(pri.find(lost), std::string::npos) << c.name << ": " << lost << "\n" << pri;
+        EXPECT_EQ(result.leftOut, c.leftOut) << c.name;
+    }
+}
+
 } // namespace
 } // namespace panolcd::testing

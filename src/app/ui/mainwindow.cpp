@@ -310,6 +310,7 @@ void TAppMainForm::ConnectActions() {
     On("GenPRI_Action", [this, &ctl] {
         if (ctl.GeneratePri())
             build_->ClearResult();
+        ShowPanels(); // what the include file left out
     });
     const auto compile = [this](bool generate) {
         build_->compilerTemplate = session_->CompilerSettings().CMD;

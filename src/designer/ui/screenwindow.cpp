@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/ui/qtext.h"
+#include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/ui/propertydialogs.h"
 #include "framework/environment/ui/helpviewer.h"
@@ -10,6 +11,7 @@
 #include "framework/windows/commands.h"
 #include "framework/windows/udbforms.h"
 #include "project/dbtypes.h"
+#include "project/projectmodel.h"
 #include "project/projectrecords.h"
 
 #include <QImage>
@@ -287,6 +289,46 @@ void TLCDDisplay_Form::ReadTransferBuff() {
     designer_->ShowScreen();
     UpdateCaption();
     view_->UpdateScrollBars();
+    if (!placeRestored_) {
+        placeRestored_ = true;
+        RestorePlace();
+    }
+}
+
+std::optional<ScreenPlace> TLCDDisplay_Form::RememberedPlace() {
+    TDBRecordObj* screen = EditValidator().EditedCopy();
+    if (screen == nullptr)
+        return std::nullopt;
+    return DesignerCtx().screenPlaces.Recall(ProjectFileName(),
+                                             ScreenRecordView(screen->RecData).ScrNum());
+}
+
+void TLCDDisplay_Form::RestorePlace() {
+    const std::optional<ScreenPlace> place = RememberedPlace();
+    if (!place)
+        return;
+    designer_->SetZoom(place->zoom);
+    designer_->SetScroll(place->scroll);
+    if (place->width > 0 && place->height > 0)
+        resize(place->width, place->height);
+    view_->UpdateScrollBars();
+}
+
+void TLCDDisplay_Form::RememberPlace() {
+    TDBRecordObj* screen = EditValidator().EditedCopy();
+    if (screen == nullptr)
+        return;
+    ScreenPlace place{designer_->Zoom(), 0, 0, designer_->ScrollPosition()};
+    // A maximized or minimized window leaves the size a normal one had.
+    if (!isMaximized() && !isMinimized()) {
+        place.width = width();
+        place.height = height();
+    } else if (const std::optional<ScreenPlace> before = RememberedPlace()) {
+        place.width = before->width;
+        place.height = before->height;
+    }
+    DesignerCtx().screenPlaces.Remember(ProjectFileName(),
+                                        ScreenRecordView(screen->RecData).ScrNum(), place);
 }
 
 void TLCDDisplay_Form::UpdateCaption() {
@@ -296,6 +338,7 @@ void TLCDDisplay_Form::UpdateCaption() {
 bool TLCDDisplay_Form::CanCloseMore() {
     if (!closingStored_)
         Guarded([this] { designer_->StoreObjects(); });
+    Guarded([this] { RememberPlace(); });
     // The window closes: the selection it reported goes with it.
     if (StatusPort* status = MainStatusBar())
         status->ClearObjectInfo();
@@ -439,8 +482,10 @@ void TLCDDisplay_Form::ReportPosition(int lcdX, int lcdY) {
 
 void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords& s) {
     if (StatusPort* status = MainStatusBar())
-        status->ShowObjectInfo(s.x1, s.y1, s.x2, s.y2,
-                               object != nullptr ? std::string(object->KindName()) : std::string());
+        status->ShowObjectInfo(
+            s.x1, s.y1, s.x2, s.y2,
+            (object != nullptr ? std::string(object->KindName()) : std::string()) +
+                MarkNotes(SelectionMarks(designer_->Scene())));
 }
 
 void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {

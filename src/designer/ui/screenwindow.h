@@ -4,6 +4,7 @@
 // raster to the screen pixel for pixel, runs the menus it asks for, and answers the main
 // window's screen operations.
 
+#include "designer/designercontext.h"
 #include "designer/fonttext.h"
 #include "designer/screendesigner.h"
 #include "framework/windows/ui/udbform.h"
@@ -11,6 +12,7 @@
 #include <QAbstractScrollArea>
 
 #include <memory>
+#include <optional>
 
 namespace panolcd {
 
@@ -107,10 +109,17 @@ protected:
     bool CanCloseMore() override;
 
 private:
+    // The zoom, size and scroll position the screen's window had when it last closed, once, as
+    // the window first shows its screen; and keeping them as it closes.
+    std::optional<ScreenPlace> RememberedPlace();
+    void RestorePlace();
+    void RememberPlace();
+
     std::unique_ptr<ScreenDesigner> designer_;
     ScreenView* view_;
     FontTextRenderer text_;
     bool closingStored_ = false;
+    bool placeRestored_ = false;
 };
 
 // Registers the screen window for the screen record's edit form name.

@@ -8,6 +8,7 @@
 #include "app/ui/mainwindow.h"
 #include "common/format.h"
 #include "common/paths.h"
+#include "designer/designercontext.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -18,9 +19,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,8 @@ TEST_F(ScreenWindow, OpensAtTheMainWindowsZoom) {
         EXPECT_TRUE(form.Action("Zoom" + std::to_string(zoom) + "_Action")->isChecked());
         opened->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Opened again, a screen would come back as it was left: the next one is new again.
+        DesignerCtx().screenPlaces = {};
     }
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
@@ -243,6 +248,62 @@ TEST_F(ScreenWindow, ArrowsCtrlAAndCtrlDEditTheScreen) {
     EXPECT_TRUE(designer.GridOn());
     EXPECT_EQ(designer.GridStep(), 8);
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The status line says when the selected object is left out of the include file (the screen
+// already has a Wait object) or lies beyond the LCD (inserted where the window is scrolled to).
+TEST_F(ScreenWindow, TheStatusLineTellsOfALeftOutOrOffLcdSelection) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    const auto panel = [&form] { return form.StatusPanel(2)->text(); };
+    // Each inserted where the window looks, so that each selection has its own rectangle.
+    window->ScrollTo(400, 0);
+    form.Action("LCDObjWait_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] CmdWait | negeneruje se | mimo LCD")) << panel().toStdString();
+    window->ScrollTo(0, 0);
+    form.Action("LCDObjEditEnter_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] EditEnter | negeneruje se")) << panel().toStdString();
+    window->ScrollTo(40, 0);
+    form.Action("LCDObjPoint_Action")->trigger();
+    EXPECT_TRUE(panel().endsWith("] Point")) << panel().toStdString();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A screen opened again comes back at the zoom, size and scroll position its window was closed
+// with, whatever the main window's zoom is by then.
+TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    const QSize fresh = window->size();
+    form.Action("Zoom4_Action")->trigger();
+    window->resize(fresh.width() + 64, fresh.height() + 32);
+    QCoreApplication::processEvents();
+    window->ScrollTo(120, 44);
+    ASSERT_EQ(window->Designer().ScrollPosition().h, 120);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form.Action("Zoom1_Action")->trigger();
+
+    window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Designer().Zoom(), 4);
+    EXPECT_EQ(window->size(), QSize(fresh.width() + 64, fresh.height() + 32));
+    EXPECT_EQ(window->Designer().ScrollPosition().h, 120);
+    EXPECT_EQ(window->Designer().ScrollPosition().v, 44);
+    EXPECT_EQ(window->View().horizontalScrollBar()->value(), 120);
+    EXPECT_EQ(window->View().verticalScrollBar()->value(), 44);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
