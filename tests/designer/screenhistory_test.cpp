@@ -60,10 +60,12 @@ public:
 protected:
     void SetUp() override {
         Designer::SetUp();
-        // A copy: generating writes beside the project.
-        const std::filesystem::path sample = TempDir() / "DEMO.LCD";
-        std::filesystem::copy_file(PANOLCD_SAMPLE_PROJECT, sample);
-        ASSERT_TRUE(LoadProjectFile(FromFsPath(sample)).ok);
+        // A copy with its fonts and pictures: generating writes beside the project.
+        for (const auto& file : std::filesystem::directory_iterator(PANOLCD_SAMPLE_FILES_DIR)) {
+            if (file.is_regular_file())
+                std::filesystem::copy_file(file.path(), TempDir() / file.path().filename());
+        }
+        ASSERT_TRUE(LoadProjectFile(FromFsPath(TempDir() / "DEMO.LCD")).ok);
         host_.screen = FindProjectDBs(kDBScreens).front()->Record(0);
         designer_ = std::make_unique<ScreenDesigner>(host_, 2);
         designer_->ShowScreen();
