@@ -646,35 +646,32 @@ bool ScreenDesigner::StoreObjects() {
         ShowError("Error: FLCDObjectsList.Count<>WrkDB.Count");
         return false;
     }
-    for (const SceneObject& entry : scene_.Objects()) {
-        if (entry.record == nullptr)
-            continue;
-        // The project must know that it changed, or closing it would not offer to save.
-        const std::vector<std::uint8_t> before = entry.record->RecData;
-        entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
-        if (entry.record->RecData == before)
-            continue;
-        entry.record->Modified = true;
-        // A window open on the record shows what it holds now, or its OK would undo the change.
-        objects->EditLinks->UpDateEdits(nullptr, *entry.record);
-    }
+    for (const SceneObject& entry : scene_.Objects())
+        Store(entry, *objects);
     return true;
+}
+
+void ScreenDesigner::Store(const SceneObject& entry, TDataBase& objects) const {
+    if (entry.record == nullptr)
+        return;
+    const std::vector<std::uint8_t> before = entry.record->RecData;
+    entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
+    if (entry.record->RecData == before)
+        return;
+    // The project must know that it changed, or closing it would not offer to save.
+    entry.record->Modified = true;
+    // A window open on the record shows what it holds now, or its OK would put the object back
+    // where the window found it.
+    objects.EditLinks->UpDateEdits(nullptr, *entry.record);
 }
 
 void ScreenDesigner::StoreEnums() {
     TDataBase* objects = ObjectsDatabase(false);
+    if (objects == nullptr)
+        return;
     for (const SceneObject& entry : scene_.Objects()) {
-        if (entry.object->Kind != kObjEnum || !entry.object->Selected() || entry.record == nullptr)
-            continue;
-        const std::vector<std::uint8_t> before = entry.record->RecData;
-        entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
-        if (entry.record->RecData == before)
-            continue;
-        entry.record->Modified = true;
-        // A window open on the record must show the new place, or its OK would put the object
-        // back where the window found it.
-        if (objects != nullptr)
-            objects->EditLinks->UpDateEdits(nullptr, *entry.record);
+        if (entry.object->Kind == kObjEnum && entry.object->Selected())
+            Store(entry, *objects);
     }
 }
 

@@ -239,6 +239,8 @@ private:
     void UpdateSelectionFrame();
     void SelectByBand();
     void StoreEnums();
+    // One object into its record, telling the windows open on the record when it changed.
+    void Store(const SceneObject& entry, TDataBase& objects) const;
     void ReportPosition(const TLCDObject* object, int x, int y);
     void AskMenu(PopupMenu menu, int x, int y);
 
