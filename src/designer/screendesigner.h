@@ -208,6 +208,8 @@ public:
     void DuplicateSelection();
 
 private:
+    // A fault the user is told of.
+    static void ShowError(const std::string& text);
     // A window other than this one changed the objects database or a construct's variants.
     void DatabaseChanged();
     // Follows the objects database the screen record has now, and the variants' databases of

@@ -19,11 +19,6 @@ Span SpanOf(const LcdRect& box, bool across) {
     return across ? Span{box.left, box.right} : Span{box.top, box.bottom};
 }
 
-LcdRect Joined(const LcdRect& a, const LcdRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 DragEdges EdgesOfArea(int area, bool across, bool& dragged) {
     dragged = true;
     if (area == kAreaInner)
@@ -113,7 +108,7 @@ void ScreenDesigner::BeginDrag(TLCDObject* target, bool shift) {
         const std::vector<TLCDObject*> selected = SelectedVisible();
         groupBox_ = selected.empty() ? LcdRect{} : ReferenceBox(*selected.front());
         for (const TLCDObject* object : selected)
-            groupBox_ = Joined(groupBox_, ReferenceBox(*object));
+            groupBox_ = groupBox_.United(ReferenceBox(*object));
     }
 }
 
@@ -210,7 +205,7 @@ void ScreenDesigner::Nudge(int dx, int dy, bool continuesLast) {
         return;
     LcdRect box = ReferenceBox(*selected.front());
     for (const TLCDObject* object : selected)
-        box = Joined(box, ReferenceBox(*object));
+        box = box.United(ReferenceBox(*object));
     const LcdRect lcd = LcdBox();
     const int z = Zoom();
     const int x = KeepInside(SpanOf(box, true), SpanOf(lcd, true), dx * z);
@@ -300,7 +295,7 @@ void ScreenDesigner::DuplicateSelection() {
         return;
     LcdRect box = ReferenceBox(*originals.front());
     for (const TLCDObject* object : originals)
-        box = Joined(box, ReferenceBox(*object));
+        box = box.United(ReferenceBox(*object));
     const LcdRect lcd = LcdBox();
     const int step = gridStep_ * Zoom();
     const int dx = KeepInside(SpanOf(box, true), SpanOf(lcd, true), step);

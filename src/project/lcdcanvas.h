@@ -2,6 +2,7 @@
 // What LCD fonts and bitmaps draw onto: the designer's raster in window pixels, or a test's
 // record of the pixels. Rectangles hold their left and top edges, not their right and bottom.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace panolcd {
@@ -13,6 +14,11 @@ struct LcdRect {
     int bottom = 0; // exclusive
 
     bool Contains(int x, int y) const { return x >= left && y >= top && x < right && y < bottom; }
+    // The smallest rectangle holding both.
+    LcdRect United(const LcdRect& other) const {
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
 };
 
 // The background a glyph cell is filled with first; a clear brush fills nothing.
