@@ -3,8 +3,11 @@
 // their records, z-order, selection, layers, help mode, zoom, scroll, rubber band, group move)
 // and every command. The view feeds it mouse and key events in window pixels and paints what it
 // draws; whatever needs the user (menus, windows, messages) it asks of its host, after the event
-// has been handled. Every change to the screen passes through Change(), the one place an undo
-// history hooks in.
+// has been handled. Every change to the screen passes through Change() and becomes one step of
+// its undo history. The class is written in files by job: screendesigner.cpp (showing the screen,
+// selection, commands), screenundo.cpp (changes and their history), screeninput.cpp (mouse and
+// keys), screenclipboard.cpp (copy and paste), screenediting.cpp (nudging, grid, guides,
+// select all, duplicate).
 
 #include "designer/designermenus.h"
 #include "designer/screenhistory.h"

@@ -17,6 +17,7 @@
 #include "framework/windows/udbforms.h"
 #include "framework/windows/windowmessages.h"
 #include "project/dbtypes.h"
+#include "project/projectmodel.h"
 #include "project/projectrecords.h"
 #include "projectwindows/ui/commandwindow.h"
 #include "projectwindows/ui/rootwindow.h"
@@ -556,6 +557,28 @@ TEST_F(ScreenEditing, UndoAndRedoTakeBackADragAndClearAll) {
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(viewport, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(records(), original);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+// Deleting the screen in the project window while its design window holds steps closes the window
+// and its history with it: no step is left to restore into a screen that is gone.
+TEST_F(ScreenEditing, AScreenDeletedInTheProjectWindowLeavesNoStepToRestore) {
+    QPointer<TLCDDisplay_Form> window = screen_;
+    Drag(Existing(kObjCmdWait), 24, 8);
+    ASSERT_TRUE(screen_->Designer().History().CanUndo());
+    auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+    ASSERT_NE(root, nullptr);
+    TDataBase& screens = *FindProjectDBs(kDBScreens).front();
+    const int count = screens.Count();
+    root->CardList(2)->setCurrentRow(0);
+    QTest::keyClick(root->CardList(2), Qt::Key_Delete);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(screens.Count(), count - 1);
+    EXPECT_TRUE(window.isNull());
+    screen_ = nullptr;
+    form_->UpdateActions();
+    EXPECT_FALSE(form_->Action("EditUndo_Action")->isEnabled());
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
