@@ -127,6 +127,12 @@ const QPixmap& BookmarkImage(int index) {
     return image;
 }
 
+// The bookmark pictures stand 4 pixels from the left; the line numbers start after them, so
+// that a picture never covers a number.
+constexpr int kNumbersLeft = 4 + 12 + 2;
+// Room right of the numbers, for the gutter's two edge lines.
+constexpr int kNumbersRight = 4;
+
 // A line's characters with tabs expanded, and the element of every cell.
 struct DisplayLine {
     QString cells;
@@ -175,7 +181,26 @@ void TSmartEditor::ApplySettings(const TSmartEditorSettings& settings) {
 }
 
 int TSmartEditor::GutterWidth() const {
-    return (core_.options & eo::kGutterVisible) != 0 ? core_.gutterWidth : 0;
+    if ((core_.options & eo::kGutterVisible) == 0)
+        return 0;
+    if (core_.lineNumbers == ShowLineNumbers::Hidden)
+        return core_.gutterWidth;
+    // Wide enough for the last line's number beside the bookmark pictures.
+    int digits = 1;
+    for (std::size_t number = core_.Text().LineCount() + 1; number >= 10; number /= 10)
+        ++digits;
+    const int digit =
+        core_.lineNumbers == ShowLineNumbers::SmallFont ? smallDigitWidth_ : digitWidth_;
+    return std::max(core_.gutterWidth, kNumbersLeft + digits * digit + kNumbersRight);
+}
+
+QFont TSmartEditor::NumberFont(ShowLineNumbers mode) {
+    // "Small Fonts" is not a font here: the system's general font at 7 points stands in.
+    if (mode != ShowLineNumbers::SmallFont)
+        return FontOf(0);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(7);
+    return font;
 }
 
 const QFont& TSmartEditor::FontOf(std::uint8_t style) {
@@ -204,6 +229,14 @@ void TSmartEditor::MeasureFont() {
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     ascent_ = metrics.ascent();
     setFont(FontOf(0));
+    // The widest digit of either number font, for the gutter's width.
+    for (const ShowLineNumbers mode : {ShowLineNumbers::DefaultFont, ShowLineNumbers::SmallFont}) {
+        const QFontMetrics numbers(NumberFont(mode));
+        int widest = 1;
+        for (char c = '0'; c <= '9'; ++c)
+            widest = std::max(widest, numbers.horizontalAdvance(QLatin1Char(c)));
+        (mode == ShowLineNumbers::SmallFont ? smallDigitWidth_ : digitWidth_) = widest;
+    }
 }
 
 void TSmartEditor::ApplyScrollBarPolicy() {
@@ -303,19 +336,14 @@ void TSmartEditor::PaintGutter(QPainter& painter) {
     TextBuffer& text = core_.Text();
     const int rows = height / lineHeight_ + 1;
     if (core_.lineNumbers != ShowLineNumbers::Hidden) {
-        // "Small Fonts" is not a font here: the system's general font at 7 points stands in.
-        QFont font = FontOf(0);
-        if (core_.lineNumbers == ShowLineNumbers::SmallFont) {
-            font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-            font.setPointSize(7);
-        }
-        painter.setFont(font);
+        painter.setFont(NumberFont(core_.lineNumbers));
         painter.setPen(ColourOf(map.Foreground));
         for (int row = 0; row < rows; ++row) {
             const std::size_t line = static_cast<std::size_t>(core_.topLine + row);
             if (line > text.LineCount())
                 break;
-            const QRect box(0, row * lineHeight_, gutter - 4, lineHeight_);
+            const QRect box(kNumbersLeft, row * lineHeight_, gutter - kNumbersRight - kNumbersLeft,
+                            lineHeight_);
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
         }
     }

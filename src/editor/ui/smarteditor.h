@@ -30,7 +30,8 @@ public:
     // The settings record in force, and a new one: the font is measured anew and all repainted.
     TSmartEditorSettings Settings() const { return core_.Settings(); }
     void ApplySettings(const TSmartEditorSettings& settings);
-    // The gutter's width as painted: none without eoGutterVisible.
+    // The gutter's width as painted: none without eoGutterVisible; with line numbers at least
+    // what the last line's number needs beside the bookmark pictures.
     int GutterWidth() const;
     // While set, keys, typed characters and mouse presses change nothing (a sample to look at).
     void SetDisplayOnly(bool displayOnly) { displayOnly_ = displayOnly; }
@@ -82,6 +83,8 @@ private:
     // The editor font in one of the 16 styles, made when first asked for.
     const QFont& FontOf(std::uint8_t style);
     void MeasureFont();
+    // The font line numbers are painted in, in one of the two modes that show them.
+    QFont NumberFont(ShowLineNumbers mode);
     // Scroll bars as eoActiveScrollBars says; only when the options change.
     void ApplyScrollBarPolicy();
     void UpdateScrollBars();
@@ -97,6 +100,9 @@ private:
     int lineHeight_ = 1;
     int charWidth_ = 1;
     int ascent_ = 0;
+    // The widest digit of the line numbers in the editor font and in the small font.
+    int digitWidth_ = 1;
+    int smallDigitWidth_ = 1;
     int leftColumn_ = 0;
     std::size_t anchor_ = 0;
     bool dragging_ = false;

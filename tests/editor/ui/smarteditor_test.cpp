@@ -4,6 +4,7 @@
 #include "editor/ui/smarteditor.h"
 
 #include "editor/ui/replaceconfirm.h"
+#include "editor/ui/vornbasiceditor.h"
 
 #include "common/cp1250.h"
 #include "common/paths.h"
@@ -13,10 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -140,6 +143,49 @@ TEST_F(PaintedEditor, ElementsGutterMarginAndBookmarksArePaintedInTheirColours) 
     image = Shot();
     EXPECT_NE(image.pixelColor(2, 5), Bgr(0x00C0C0));
     EXPECT_NE(image.pixelColor(20 * editor.CharWidth(), 100), Bgr(0xC00000));
+}
+
+// Line numbers of five digits stand whole beside a bookmark: the gutter widens with the line
+// count, and the bookmark's picture keeps a column of its own.
+TEST_F(PaintedEditor, FiveDigitLineNumbersStandWholeBesideABookmark) {
+    std::string lines;
+    for (int i = 0; i < 12345; ++i)
+        lines += "x\r\n";
+    editor.Core().InsertText(lines);
+    const QColor gutter = Bgr(0x00C0C0);
+    const QRect picture(4, 0, 12, 14);
+    for (const ShowLineNumbers mode : {ShowLineNumbers::DefaultFont, ShowLineNumbers::SmallFont}) {
+        settings.LineNumbers = mode;
+        editor.ApplySettings(settings); // 24 pixels asked for
+        editor.Core().SetCaretOffset(editor.Core().Text().Length() - 3);
+        const std::int32_t line = editor.Core().CaretLine(); // 12347: five digits
+        const int top = (line - editor.Core().topLine) * editor.LineHeight();
+        const int mark = top + (editor.LineHeight() - picture.height()) / 2;
+        // The row's ink in the gutter (before its edge), left of and right of the picture.
+        const auto ink = [&](const QImage& image) {
+            std::vector<QPoint> points;
+            for (int y = top; y < top + editor.LineHeight(); ++y)
+                for (int x = 0; x < editor.GutterWidth() - 2; ++x)
+                    if (!picture.translated(0, mark).contains(x, y) &&
+                        image.pixelColor(x, y) != gutter)
+                        points.emplace_back(x, y);
+            return points;
+        };
+        const std::vector<QPoint> bare = ink(Shot());
+        ASSERT_FALSE(bare.empty());
+        const auto [left, right] = std::minmax_element(
+            bare.begin(), bare.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        EXPECT_GE(left->x(), picture.right() + 1) << "numbers under the bookmark's column";
+        if (mode == ShowLineNumbers::DefaultFont) {
+            const QRect whole = QFontMetrics(editor.font()).boundingRect(QString::number(line + 1));
+            EXPECT_GE(right->x() - left->x() + 3, whole.width()) << "a cut number";
+        }
+        editor.Core().ToggleBookmark(7);
+        const QImage marked = Shot();
+        EXPECT_EQ(ink(marked), bare) << "the bookmark covers the number";
+        EXPECT_EQ(marked.pixelColor(picture.left() + 1, mark + 1), QColor(0x00, 0x80, 0x80));
+        editor.Core().ToggleBookmark(7);
+    }
 }
 
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
