@@ -7,6 +7,7 @@
 #include "editor/editorsyntax.h"
 #include "editor/textbuffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -214,6 +215,11 @@ public:
     int blockIndent = 2;
     int visibleLines = 20;
     std::int32_t topLine = 0;
+    // The furthest the view scrolls: the last page full, the last line at its bottom.
+    std::int32_t LastTopLine() const {
+        return std::max<std::int32_t>(0, static_cast<std::int32_t>(text_.LineCount()) + 1 -
+                                             std::max(1, visibleLines));
+    }
     // Columns the caret stands beyond its line's end.
     std::int32_t VirtualBlanks() const { return virtual_; }
 

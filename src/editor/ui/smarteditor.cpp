@@ -249,7 +249,7 @@ void TSmartEditor::ApplyScrollBarPolicy() {
 
 void TSmartEditor::UpdateScrollBars() {
     core_.visibleLines = std::max(1, viewport()->height() / lineHeight_);
-    verticalScrollBar()->setRange(0, static_cast<int>(core_.Text().LineCount()));
+    verticalScrollBar()->setRange(0, core_.LastTopLine());
     verticalScrollBar()->setPageStep(core_.visibleLines);
     horizontalScrollBar()->setRange(0, 1024);
     horizontalScrollBar()->setPageStep(

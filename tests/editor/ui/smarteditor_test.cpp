@@ -188,6 +188,23 @@ TEST_F(PaintedEditor, FiveDigitLineNumbersStandWholeBesideABookmark) {
     }
 }
 
+// The last page is the furthest the view scrolls: it ends full, with the last line at the bottom.
+TEST_F(PaintedEditor, TheViewScrollsNoFurtherThanAFullLastPage) {
+    for (int i = 0; i < 60; ++i)
+        editor.Core().InsertText("filler\r\n");
+    editor.Core().InsertText("omega");
+    editor.Refresh();
+    const int rows = editor.viewport()->height() / editor.LineHeight();
+    const auto lines = static_cast<std::int32_t>(editor.Core().Text().LineCount() + 1);
+    QScrollBar* bar = editor.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(editor.Core().topLine, lines - rows);
+    // Scrolling the view on from the end leaves it there.
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(editor.Core().topLine, lines - rows);
+}
+
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
     QMainWindow window;
     auto* own = new TSmartEditor;
