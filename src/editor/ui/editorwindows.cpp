@@ -186,7 +186,7 @@ void TVornEdit_MDIChild::SetCaption(const std::string& caption) {
 }
 
 void TVornEdit_MDIChild::RefreshEditor() {
-    editor_->Refresh();
+    editor_->TextReplaced();
 }
 
 void TVornEdit_MDIChild::CloseWindow() {

@@ -133,6 +133,54 @@ constexpr int kNumbersLeft = 4 + 12 + 2;
 // Room right of the numbers, for the gutter's two edge lines.
 constexpr int kNumbersRight = 4;
 
+// The display column after a run of characters without line feeds, from `column` on.
+int Advance(int column, std::string_view run, int tabSize) {
+    if (run.find('\t') == std::string_view::npos)
+        return column + static_cast<int>(run.size());
+    for (const char c : run)
+        column += c == '\t' ? tabSize - column % tabSize : 1;
+    return column;
+}
+
+struct WidestLine {
+    int columns = 0;
+    std::size_t line = 0;
+};
+
+// The widest line in display columns (tabs expanded, its break not counted): one pass over the
+// store's two halves, a line feed search at a time.
+WidestLine FindWidestLine(const TextBuffer& text, int tabSize) {
+    WidestLine widest;
+    std::size_t line = 0;
+    int column = 0;
+    bool cr = false;
+    const auto endLine = [&] {
+        if (const int columns = column - (cr ? 1 : 0); columns > widest.columns)
+            widest = {columns, line};
+    };
+    for (const std::string_view part : {text.Before(), text.After()}) {
+        std::size_t at = 0;
+        while (at < part.size()) {
+            const std::size_t feed = part.find('\n', at);
+            const std::size_t end = feed == std::string_view::npos ? part.size() : feed;
+            if (end > at) {
+                column = Advance(column, part.substr(at, end - at), tabSize);
+                cr = part[end - 1] == '\r';
+            }
+            if (feed == std::string_view::npos)
+                break;
+            endLine();
+            ++line;
+            column = 0;
+            cr = false;
+            at = feed + 1;
+        }
+    }
+    cr = false; // a CR at the text's end is a character of the last line
+    endLine();
+    return widest;
+}
+
 // A line's characters with tabs expanded, and the element of every cell.
 struct DisplayLine {
     QString cells;
@@ -175,6 +223,7 @@ TSmartEditor::TSmartEditor(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TSmartEditor::ApplySettings(const TSmartEditorSettings& settings) {
     core_.ApplySettings(settings);
+    widestLine_ = -1; // the tab size may have changed
     MeasureFont();
     ApplyScrollBarPolicy();
     Refresh();
@@ -251,9 +300,45 @@ void TSmartEditor::UpdateScrollBars() {
     core_.visibleLines = std::max(1, viewport()->height() / lineHeight_);
     verticalScrollBar()->setRange(0, core_.LastTopLine());
     verticalScrollBar()->setPageStep(core_.visibleLines);
-    horizontalScrollBar()->setRange(0, 1024);
-    horizontalScrollBar()->setPageStep(
-        std::max(1, (viewport()->width() - GutterWidth()) / charWidth_));
+    // Room for the caret after the widest line's end, or wherever it stands beyond.
+    const int page = std::max(1, (viewport()->width() - GutterWidth()) / charWidth_);
+    const int columns = std::max(WidestColumns(), core_.CaretColumn() + core_.VirtualBlanks()) + 1;
+    horizontalScrollBar()->setRange(0, std::max(0, columns - page));
+    horizontalScrollBar()->setPageStep(page);
+}
+
+int TSmartEditor::WidestColumns() {
+    TextBuffer& text = core_.Text();
+    const std::int32_t line = core_.CaretLine();
+    const auto index = static_cast<std::size_t>(line);
+    const std::size_t lineBytes = text.LineEnd(index) - text.LineStart(index);
+    const auto grown =
+        static_cast<std::int64_t>(text.Length()) - static_cast<std::int64_t>(seen_.length);
+    // Typing and deleting change the caret's line alone: when the whole change of length is
+    // that line's, only it is measured. Anything else is a pass over the text.
+    const bool inLine =
+        widestLine_ >= 0 && text.LineCount() == seen_.lines &&
+        (grown == 0 ||
+         (line == seen_.caretLine && grown == static_cast<std::int64_t>(lineBytes) -
+                                                  static_cast<std::int64_t>(seen_.caretLineBytes)));
+    const int width = inLine && grown == 0 ? 0 : core_.ColumnOf(text.LineEnd(index));
+    if (inLine && grown == 0) {
+        // The caret moved; the text is as it was.
+    } else if (inLine && width >= widest_) {
+        widest_ = width;
+        widestLine_ = line;
+    } else if (!inLine || line == widestLine_) {
+        const WidestLine widest = FindWidestLine(text, core_.tabSize);
+        widest_ = widest.columns;
+        widestLine_ = static_cast<std::int32_t>(widest.line);
+    }
+    seen_ = {text.Length(), text.LineCount(), line, lineBytes};
+    return widest_;
+}
+
+void TSmartEditor::TextReplaced() {
+    widestLine_ = -1;
+    Refresh();
 }
 
 void TSmartEditor::KeepCaretVisible() {

@@ -37,6 +37,9 @@ public:
     void SetDisplayOnly(bool displayOnly) { displayOnly_ = displayOnly; }
     // After the model changed from outside: scroll bars and caret in view, repaint.
     void Refresh();
+    // The same after the text may have changed anywhere (loaded, reloaded): its lines are
+    // measured anew.
+    void TextReplaced();
     // The text offset under a point of the viewport.
     std::size_t OffsetAt(const QPoint& point);
     // The element painted at a point of the viewport; the gutter is the gutter's element.
@@ -88,6 +91,8 @@ private:
     // Scroll bars as eoActiveScrollBars says; only when the options change.
     void ApplyScrollBarPolicy();
     void UpdateScrollBars();
+    // The widest line's display columns, measured again only where the text changed.
+    int WidestColumns();
     void KeepCaretVisible();
     void PaintLine(QPainter& painter, std::size_t line, int y);
     void PaintGutter(QPainter& painter);
@@ -104,6 +109,15 @@ private:
     int digitWidth_ = 1;
     int smallDigitWidth_ = 1;
     int leftColumn_ = 0;
+    // The widest line as last measured (-1: measure all), and the text as it was then.
+    int widest_ = 0;
+    std::int32_t widestLine_ = -1;
+    struct {
+        std::size_t length = 0;
+        std::size_t lines = 0;
+        std::int32_t caretLine = -1;
+        std::size_t caretLineBytes = 0;
+    } seen_;
     std::size_t anchor_ = 0;
     bool dragging_ = false;
     bool displayOnly_ = false;

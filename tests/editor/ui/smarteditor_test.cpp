@@ -205,6 +205,31 @@ TEST_F(PaintedEditor, TheViewScrollsNoFurtherThanAFullLastPage) {
     EXPECT_EQ(editor.Core().topLine, lines - rows);
 }
 
+// The horizontal bar reaches the end of the longest line, tabs expanded, and follows it as it
+// grows, goes and comes back.
+TEST_F(PaintedEditor, TheHorizontalBarFollowsTheLongestLine) {
+    const QScrollBar* bar = editor.horizontalScrollBar();
+    const auto reach = [&] { return bar->maximum() + bar->pageStep() - 1; };
+    editor.Core().SetCaretOffset(0);
+    editor.Refresh();
+    const int shortWidth = reach();
+    const std::string longLine = "\t" + std::string(3000, 'y');
+    editor.Core().InsertText(longLine + "\r\n");
+    editor.Core().SetCaretOffset(0);
+    editor.Refresh();
+    EXPECT_EQ(reach(), 8 + 3000);
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End);
+    QTest::keyClicks(&editor, "zz"); // typed at its end
+    EXPECT_EQ(reach(), 8 + 3002);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    editor.Core().SelectRange(0, longLine.size() + 4);
+    QTest::keyClick(&editor, Qt::Key_Delete, Qt::ShiftModifier); // cut away
+    EXPECT_EQ(reach(), shortWidth);
+    QTest::keyClick(&editor, Qt::Key_Insert, Qt::ShiftModifier); // and pasted back
+    EXPECT_EQ(reach(), 8 + 3002);
+}
+
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
     QMainWindow window;
     auto* own = new TSmartEditor;
