@@ -205,8 +205,10 @@ public:
     // incremental search); false when the key means nothing to the editor.
     bool KeyDown(const KeyStroke& key);
     int PrefixState() const { return prefix_; }
-    // A mouse press ends a prefix and an incremental search.
+    // A mouse press ends a prefix and an incremental search; like a key, it is a command the
+    // highlighter hears of (which takes the compiler's error mark away).
     void EndKeyState() {
+        BeforeCommand();
         prefix_ = 0;
         EndIncrementalSearch();
     }

@@ -230,6 +230,44 @@ TEST_F(PaintedEditor, TheHorizontalBarFollowsTheLongestLine) {
     EXPECT_EQ(reach(), 8 + 3002);
 }
 
+// The compiler's error mark goes with the next key and with the next click, in the text or in the
+// gutter.
+TEST_F(SmartEditorControl, AKeyOrAClickRemovesTheErrorMark) {
+    const struct {
+        const char* name;
+        std::function<void(TVornBasicEditor&)> input;
+    } inputs[] = {
+        {"key", [](TVornBasicEditor& e) { QTest::keyClick(&e, Qt::Key_Right); }},
+        {"click in the text",
+         [](TVornBasicEditor& e) {
+             QTest::mouseClick(e.viewport(), Qt::LeftButton, {},
+                               QPoint(e.GutterWidth() + 3 * e.CharWidth(), e.LineHeight() / 2));
+         }},
+        {"click in the gutter",
+         [](TVornBasicEditor& e) {
+             QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, QPoint(2, e.LineHeight() / 2));
+         }},
+    };
+    for (const auto& row : inputs) {
+        TVornBasicEditor editor;
+        editor.resize(400, 200);
+        editor.show();
+        editor.setFocus();
+        editor.Core().InsertText("a := 1\r\nb := 2\r\n");
+        editor.SetErrorLine(0);
+        editor.ShowErrorMark(true);
+        const QColor mark = ColourOf(editor.Core().elementMap[vorn::kErrorLine].Background);
+        const auto marked = [&] {
+            editor.Refresh();
+            return editor.viewport()->grab().toImage().pixelColor(editor.viewport()->width() - 3,
+                                                                  editor.LineHeight() / 2) == mark;
+        };
+        EXPECT_TRUE(marked()) << row.name;
+        row.input(editor);
+        EXPECT_FALSE(marked()) << row.name;
+    }
+}
+
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
     QMainWindow window;
     auto* own = new TSmartEditor;
