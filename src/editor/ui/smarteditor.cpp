@@ -23,6 +23,19 @@
 namespace panolcd {
 namespace {
 
+// The digit of a key of the digit row, known by the key itself and not by what the layout types
+// there: the Czech row types + ě š č ř ž ý á í é and the digits only with Shift, the US row
+// ! @ # ... with Shift. Linux key codes are XKB ones (evdev + 8): 10..18 are 1..9, 19 is 0.
+std::optional<char> DigitRowKey(const QKeyEvent& event) {
+#if defined(Q_OS_LINUX)
+    if (const quint32 code = event.nativeScanCode(); code >= 10 && code <= 19)
+        return code == 19 ? '0' : static_cast<char>('1' + (code - 10));
+#endif
+    if (const int key = event.key(); key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<char>(key);
+    return std::nullopt;
+}
+
 KeyStroke StrokeOf(const QKeyEvent& event) {
     using K = KeyStroke::Key;
     KeyStroke stroke;
@@ -87,14 +100,16 @@ KeyStroke StrokeOf(const QKeyEvent& event) {
     default:
         break;
     }
-    // With Ctrl the letter or digit itself, whatever the layout types (Ctrl+digit on the Czech
-    // layout gives ě, š, ... as text).
+    // With Ctrl the letter or digit itself, whatever the layout types (Ctrl+Shift+0 is ")" on
+    // the US layout, Ctrl+2 is "ě" on the Czech one).
     const int key = event.key();
-    if (stroke.ctrl &&
-        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
-        stroke.key = K::Char;
-        stroke.ch = static_cast<char>(key);
-        return stroke;
+    if (stroke.ctrl) {
+        const std::optional<char> digit = DigitRowKey(event);
+        if (digit || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+            stroke.key = K::Char;
+            stroke.ch = digit ? *digit : static_cast<char>(key);
+            return stroke;
+        }
     }
     const std::string text = FromQString(event.text());
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 32 && text[0] != 127) {

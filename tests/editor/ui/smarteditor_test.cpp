@@ -268,6 +268,51 @@ TEST_F(SmartEditorControl, AKeyOrAClickRemovesTheErrorMark) {
     }
 }
 
+// Ctrl+Shift+digit sets a bookmark and Ctrl+digit goes to it on any layout: the digit row is known
+// by its key, not by what it types (ě š č ... on the Czech row, the digits only with Shift; ! @ #
+// ... with Shift on the US one). Key codes are X key codes, key symbols X key symbols.
+TEST_F(PaintedEditor, BookmarkKeysFollowTheDigitRowOnCzechAndUsLayouts) {
+    settings.KeyMapping = 0;
+    editor.ApplySettings(settings);
+    editor.setFocus();
+    struct Press {
+        int key;
+        const char* text;
+        quint32 code;
+        quint32 symbol;
+    };
+    const struct {
+        const char* layout;
+        int mark;
+        Press set; // with Ctrl+Shift
+        Press go;  // with Ctrl
+    } layouts[] = {
+        {"US", 0, {Qt::Key_ParenRight, ")", 19, 0x29}, {Qt::Key_0, "0", 19, 0x30}},
+        {"US", 2, {Qt::Key_At, "@", 11, 0x40}, {Qt::Key_2, "2", 11, 0x32}},
+        {"Czech", 0, {Qt::Key_0, "0", 19, 0x30}, {Qt::Key_Eacute, "é", 19, 0xE9}},
+        {"Czech", 2, {Qt::Key_2, "2", 11, 0x32}, {0x11A, "ě", 11, 0x1EC}},
+    };
+    const auto send = [&](const Press& press, Qt::KeyboardModifiers modifiers) {
+        const quint32 state = (modifiers & Qt::ShiftModifier ? 1 : 0) | 4;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, press.key, modifiers, press.code, press.symbol, state,
+                            QString::fromUtf8(press.text));
+            QApplication::sendEvent(&editor, &event);
+        }
+    };
+    for (const auto& row : layouts) {
+        editor.Core().SetCaretOffset(13); // the "g" of "\tgamma"
+        send(row.set, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(editor.Core().BookmarkOffset(row.mark), static_cast<std::int32_t>(13))
+            << row.layout << " " << row.mark;
+        editor.Core().SetCaret(0, 0);
+        send(row.go, Qt::ControlModifier);
+        EXPECT_EQ(editor.Core().CaretOffset(), 13u) << row.layout << " " << row.mark;
+        EXPECT_EQ(editor.Core().Text().AllText(), "alpha beta\r\n\tgamma\r\n") << row.layout;
+        editor.Core().ToggleBookmark(row.mark);
+    }
+}
+
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
     QMainWindow window;
     auto* own = new TSmartEditor;
