@@ -7,6 +7,7 @@
 
 #include "common/cp1250.h"
 #include "common/ui/qtext.h"
+#include "editor/ui/editordialogs.h"
 #include "editor/ui/editorwindows.h"
 #include "framework/records/database.h"
 #include "framework/records/recordscontext.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace panolcd {
 namespace {
@@ -397,6 +400,42 @@ TEST_F(EditorWindowsInTheMainWindow, AFileChangedByAnotherProgramIsAskedAboutOnA
     EXPECT_TRUE(core.Text().modified);
     save();
     EXPECT_EQ(ReadFile(notes), "from outside\r\n");
+}
+
+// "Hledá se: ..." stays in the status bar while the incremental search lasts, and no longer.
+TEST_F(EditorWindowsInTheMainWindow, TheSearchTextLeavesTheStatusBarWithTheSearch) {
+    Sample();
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    form.Action("OpenEdPRG_Action")->trigger();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    ASSERT_NE(prg, nullptr);
+    TSmartEditor& editor = prg->Editor();
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"Escape", [&] { QTest::keyClick(&editor, Qt::Key_Escape); }},
+        {"arrow", [&] { QTest::keyClick(&editor, Qt::Key_Down); }},
+        {"click",
+         [&] {
+             QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                               QPoint(editor.GutterWidth() + 4, 4));
+         }},
+    };
+    for (const auto& row : endings) {
+        editor.Core().SetCaretOffset(0);
+        editor.setFocus();
+        form.Action("EditorIncFind_Action")->trigger();
+        QTest::keyClicks(&editor, "op");
+        form.UpdateActions();
+        EXPECT_EQ(form.StatusPanel(3)->text(), QString::fromUtf8("Hledá se: op")) << row.name;
+        row.end();
+        form.UpdateActions();
+        EXPECT_EQ(form.StatusPanel(3)->text(), QString()) << row.name;
+    }
 }
 
 } // namespace
