@@ -623,12 +623,19 @@ void TSmartOptForm::SetEditorClass(EditorFactory make) {
 
 void TSmartOptForm::LoadSettings(const TSmartEditorSettings& settings) {
     model_.Load(settings);
+    const QString inUse = EditorFontFamily(settings.FontName, settings.FontSize);
+    model_.ShowFontInUse(FromQString(inUse));
+    if (fontName_->count() != static_cast<int>(model_.fonts.size())) {
+        fontName_->clear();
+        for (const std::string& family : model_.fonts)
+            fontName_->addItem(ToQString(family));
+    }
     ShowModel();
     for (THistoryBox* box : numberBoxes_)
         box->Remember();
     extensions_->Remember();
     QFont font = example_->font();
-    font.setFamily(ToQString(settings.FontName));
+    font.setFamily(inUse);
     font.setPointSize(std::clamp(settings.FontSize, 1, 72));
     example_->setFont(font);
     {

@@ -267,12 +267,34 @@ QFont TSmartEditor::NumberFont(ShowLineNumbers mode) {
     return font;
 }
 
+namespace {
+
+// The cells need a fixed-pitch font: a name the system lacks, or a proportional one, gives way
+// to the system's fixed font.
+QString FamilyAsked(const std::string& name, int size) {
+    const QString family = ToQString(name);
+    if (QFontInfo(QFont(family, size)).fixedPitch())
+        return family;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QFont CellFont(const QString& family, int size) {
+    QFont font(family, size);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+QString EditorFontFamily(const std::string& name, int size) {
+    return QFontInfo(CellFont(FamilyAsked(name, size), size)).family();
+}
+
 const QFont& TSmartEditor::FontOf(std::uint8_t style) {
     std::optional<QFont>& font = fonts_[style & 0x0F];
     if (!font) {
-        font = QFont(family_, core_.fontSize);
-        font->setStyleHint(QFont::TypeWriter);
-        font->setFixedPitch(true);
+        font = CellFont(family_, core_.fontSize);
         font->setWeight((style & style::kBold) != 0 ? QFont::Bold : QFont::Normal);
         font->setItalic((style & style::kItalic) != 0);
         font->setUnderline((style & style::kUnderline) != 0);
@@ -283,11 +305,7 @@ const QFont& TSmartEditor::FontOf(std::uint8_t style) {
 
 void TSmartEditor::MeasureFont() {
     fonts_ = {};
-    // The cells need a fixed-pitch font: a name the system lacks, or a proportional one, gives
-    // way to the system's fixed font.
-    family_ = ToQString(core_.fontName);
-    if (!QFontInfo(QFont(family_, core_.fontSize)).fixedPitch())
-        family_ = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    family_ = FamilyAsked(core_.fontName, core_.fontSize);
     const QFontMetrics metrics(FontOf(0));
     lineHeight_ = std::max(1, metrics.height());
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));

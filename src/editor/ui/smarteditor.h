@@ -20,6 +20,8 @@ namespace panolcd {
 
 // An element colour (0x00BBGGRR) for Qt.
 QColor ColourOf(std::uint32_t bgr);
+// The family an editor with this font name and size paints with.
+QString EditorFontFamily(const std::string& name, int size);
 
 class TSmartEditor : public QAbstractScrollArea, private EditorClipboard, private EditorPrompts {
     Q_OBJECT
