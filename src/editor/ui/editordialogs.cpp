@@ -466,6 +466,14 @@ QWidget* TSmartOptForm::BuildDisplayPage() {
     keysLabel->setBuddy(keyMaps_);
     keysLayout->addWidget(keysLabel);
     keysLayout->addWidget(keyMaps_);
+    // The main window's shortcuts win over these keys of the classic map.
+    auto* note = new QLabel(QString::fromUtf8("Klávesy Ctrl+A, Ctrl+C, Ctrl+E, Ctrl+F, Ctrl+G, "
+                                              "Ctrl+S, Ctrl+V, Ctrl+X a Ctrl+Z klasického "
+                                              "profilu patří hlavnímu oknu."),
+                            keys);
+    note->setObjectName(QStringLiteral("lblKeyMapNote"));
+    note->setWordWrap(true);
+    keysLayout->addWidget(note);
     layout->addWidget(keys, 0, 1);
 
     optionBoxes_[18] = new QCheckBox(ToQString(OptionBoxes()[18].caption), page);

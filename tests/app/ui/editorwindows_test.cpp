@@ -438,5 +438,38 @@ TEST_F(EditorWindowsInTheMainWindow, TheSearchTextLeavesTheStatusBarWithTheSearc
     }
 }
 
+// The classic key map's Ctrl keys that the main window keeps for its own commands are named in the
+// options dialog beside the key map choice.
+TEST_F(EditorWindowsInTheMainWindow, TheOptionsDialogNamesTheClassicKeysTheMainWindowKeeps) {
+    UseSampleProject();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    ASSERT_NE(TEditorDialogs::Instance(), nullptr);
+    auto* note = TEditorDialogs::Instance()->options->findChild<QLabel*>("lblKeyMapNote");
+    ASSERT_NE(note, nullptr);
+    QString kept;
+    for (const QAction* action : form.findChildren<QAction*>()) {
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            const QKeyCombination key = shortcut[0];
+            const int letter = key.key();
+            if (shortcut.count() != 1 || letter < Qt::Key_A || letter > Qt::Key_Z ||
+                !(key.keyboardModifiers() & Qt::ControlModifier) || letter == Qt::Key_L)
+                continue; // Ctrl+L finds the next hit either way
+            SmartEditCore classic;
+            classic.keyMapping = KeyMapping::Classic;
+            classic.InsertText("one two\r\nthree");
+            if (classic.KeyDown({KeyStroke::Key::Char, static_cast<char>(letter), false, true}) &&
+                !kept.contains(QChar(letter)))
+                kept += QChar(letter);
+        }
+    }
+    EXPECT_GE(kept.size(), 8) << kept.toStdString();
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        EXPECT_EQ(note->text().contains(QStringLiteral("Ctrl+") + QChar(letter)),
+                  kept.contains(QChar(letter)))
+            << letter << ": " << note->text().toStdString();
+}
+
 } // namespace
 } // namespace panolcd
