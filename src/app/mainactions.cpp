@@ -15,6 +15,13 @@ constexpr MainActionDef A(std::string_view name, std::string_view caption,
     return {name, caption, shortcut, tooltip, status, checkable};
 }
 
+// An action whose key the active window takes itself.
+constexpr MainActionDef WindowsKey(std::string_view name, std::string_view caption,
+                                   std::string_view shortcut, std::string_view tooltip,
+                                   std::string_view status) {
+    return {name, caption, shortcut, tooltip, status, false, true};
+}
+
 const std::array kActions = {
     // Soubory
     A("NewProject_Action", "&Nový projekt", "", "Nový projekt", "Založení souborů nového projektu"),
@@ -39,8 +46,9 @@ const std::array kActions = {
     A("EditorOptions_Action", "Editor &možnosti", "", "Editor možnosti",
       "Otevření dialogu s nastavením vlastností editoru"),
     // Editace
-    A("EditUndo_Action", "&Zpět", "Ctrl+Z", "Zpět", "Vrátí poslední úpravu"),
-    A("EditRedo_Action", "Z&novu", "Ctrl+Shift+Z", "Znovu", "Provede znovu vrácenou úpravu"),
+    WindowsKey("EditUndo_Action", "&Zpět", "Ctrl+Z", "Zpět", "Vrátí poslední úpravu"),
+    WindowsKey("EditRedo_Action", "Z&novu", "Ctrl+Shift+Z", "Znovu",
+               "Provede znovu vrácenou úpravu"),
     A("EditDel_Action", "Vy&mazat", "", "Vymazání", "Vymazání označeného textu / objektu"),
     A("EditCut_Action", "V&yjmout", "Ctrl+X", "Vystřižení",
       "Vystřihne text / objekt a uloží jej do schránky"),

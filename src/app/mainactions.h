@@ -15,6 +15,9 @@ struct MainActionDef {
     std::string_view tooltip;  // shown on tool buttons
     std::string_view status;   // shown in status panel 3
     bool checkable = false;
+    // The shortcut is only named in the menu: the active window takes the key itself (the
+    // design window, and each editor by its key map, where it may mean something else).
+    bool windowsOwnKey = false;
 };
 
 // Every action of the main window, the menus' and toolbars' entries included.

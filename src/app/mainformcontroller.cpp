@@ -310,6 +310,13 @@ void MainFormController::RefreshStatus(const EditorStatus* editor) {
     const ChildKind active = port_.ActiveChild();
     if (active == ChildKind::Screen)
         return; // the screen window reports for itself
+    // The search text shown leaves with the search; a hint shown since stays.
+    const std::string searching = editor != nullptr && editor->incrementalSearch && IsEditor(active)
+                                      ? Utf8ToCp1250("Hledá se: ") + editor->searchText
+                                      : std::string();
+    if (!searchShown_.empty() && searching.empty() && panels_[3] == searchShown_)
+        panels_[3].clear();
+    searchShown_ = searching;
     if (!IsEditor(active) || editor == nullptr) {
         panels_[1].clear();
         panels_[2].clear();
@@ -322,8 +329,8 @@ void MainFormController::RefreshStatus(const EditorStatus* editor) {
         panels_[2] = Utf8ToCp1250("Pouze ke čtení") + modified;
     else
         panels_[2] = Utf8ToCp1250(editor->overwrite ? "Přepisování" : "Vkládání") + modified;
-    if (editor->incrementalSearch)
-        panels_[3] = Utf8ToCp1250("Hledá se: ") + editor->searchText;
+    if (!searching.empty())
+        panels_[3] = searching;
 }
 
 bool MainFormController::GeneratePri() {

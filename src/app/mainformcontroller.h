@@ -120,6 +120,8 @@ private:
     std::uint32_t editCaps_ = 0;
     bool clipboardHasText_ = false;
     std::array<std::string, kStatusPanels> panels_;
+    // The incremental search's text as last put into panel 3; empty when none.
+    std::string searchShown_;
 };
 
 } // namespace panolcd

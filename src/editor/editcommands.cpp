@@ -516,8 +516,7 @@ void SmartEditCore::RunCommand(int code) {
             case 26:
             case 27: {
                 const int step = code == 19 || code == 26 ? -1 : 1;
-                topLine = std::clamp<std::int32_t>(topLine + step, 0,
-                                                   static_cast<std::int32_t>(text_.LineCount()));
+                topLine = std::clamp<std::int32_t>(topLine + step, 0, LastTopLine());
                 const auto caretLine = static_cast<std::int32_t>(line);
                 std::int32_t target = caretLine;
                 if (code <= 20)

@@ -7,6 +7,7 @@
 #include "editor/editorsyntax.h"
 #include "editor/textbuffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -204,8 +205,10 @@ public:
     // incremental search); false when the key means nothing to the editor.
     bool KeyDown(const KeyStroke& key);
     int PrefixState() const { return prefix_; }
-    // A mouse press ends a prefix and an incremental search.
+    // A mouse press ends a prefix and an incremental search; like a key, it is a command the
+    // highlighter hears of (which takes the compiler's error mark away).
     void EndKeyState() {
+        BeforeCommand();
         prefix_ = 0;
         EndIncrementalSearch();
     }
@@ -214,6 +217,11 @@ public:
     int blockIndent = 2;
     int visibleLines = 20;
     std::int32_t topLine = 0;
+    // The furthest the view scrolls: the last page full, the last line at its bottom.
+    std::int32_t LastTopLine() const {
+        return std::max<std::int32_t>(0, static_cast<std::int32_t>(text_.LineCount()) + 1 -
+                                             std::max(1, visibleLines));
+    }
     // Columns the caret stands beyond its line's end.
     std::int32_t VirtualBlanks() const { return virtual_; }
 

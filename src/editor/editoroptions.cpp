@@ -151,12 +151,28 @@ void TSmartOptModel::Load(const TSmartEditorSettings& settings) {
     extensions = settings.SyntaxExtensions;
     const auto font = std::find(fonts.begin(), fonts.end(), settings.FontName);
     fontIndex = font == fonts.end() ? -1 : static_cast<int>(font - fonts.begin());
+    standInFont_ = -1;
     if (settings.KeyMapping <= 1)
         keyMapping = settings.KeyMapping;
     if (static_cast<int>(settings.LineNumbers) <= 2)
         lineNumbers = settings.LineNumbers;
     elements = settings.ElementMap;
     element = 0;
+}
+
+void TSmartOptModel::ShowFontInUse(const std::string& family) {
+    if (fontIndex >= 0)
+        return;
+    auto font = std::find(fonts.begin(), fonts.end(), family);
+    // The system's fixed font need not call itself fixed-pitch; it is the one painted with.
+    if (font == fonts.end() && !family.empty())
+        font = fonts.insert(std::find_if(fonts.begin(), fonts.end(),
+                                         [&](const std::string& name) {
+                                             return CompareTextCp1250(name, family) > 0;
+                                         }),
+                            family);
+    if (font != fonts.end())
+        fontIndex = standInFont_ = static_cast<int>(font - fonts.begin());
 }
 
 void TSmartOptModel::Store(TSmartEditorSettings& settings) const {
@@ -172,7 +188,7 @@ void TSmartOptModel::Store(TSmartEditorSettings& settings) const {
     settings.RightMargin = BoxInteger(Number(NumberBox::RightMargin), 1);
     settings.FontSize = BoxInteger(Number(NumberBox::FontSize), 5);
     settings.SyntaxExtensions = extensions;
-    if (fontIndex >= 0 && fontIndex < static_cast<int>(fonts.size()))
+    if (fontIndex >= 0 && fontIndex < static_cast<int>(fonts.size()) && fontIndex != standInFont_)
         settings.FontName = fonts[static_cast<std::size_t>(fontIndex)];
     if (keyMapping == 0 || keyMapping == 1)
         settings.KeyMapping = static_cast<std::uint8_t>(keyMapping);

@@ -63,6 +63,9 @@ public:
     const EditorSyntax* EditorClass() const { return class_; }
 
     void Load(const TSmartEditorSettings& settings);
+    // After Load: a record font the list lacks (not installed, or proportional) shows the font
+    // the editor paints with in its stead; that stand-in is stored only when another is chosen.
+    void ShowFontInUse(const std::string& family);
     // Options from the 19 boxes only; numbers from their texts; a font or key map not chosen
     // keeps the record's.
     void Store(TSmartEditorSettings& settings) const;
@@ -98,6 +101,7 @@ public:
 
 private:
     const EditorSyntax* class_ = nullptr;
+    int standInFont_ = -1;
 };
 
 } // namespace panolcd

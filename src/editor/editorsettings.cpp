@@ -4,7 +4,10 @@
 
 #include "common/format.h"
 #include "common/shortstring.h"
+#include "common/text.h"
+#include "framework/environment/envcontext.h"
 #include "framework/environment/paramtrace.h"
+#include "framework/environment/settings.h"
 #include "framework/environment/trace.h"
 
 namespace panolcd {
@@ -74,11 +77,18 @@ bool TPanoEditNameObject::ParseParam(const std::string& keyword) {
     case 11:
         SyntaxExtensions = CutShortString(ReadWord(), kShortStringMax);
         return false;
-    case 12:
+    case 12: {
         MAP = CutShortString(ReadWord(), kMapNameMax);
-        ElementMap = std::make_unique<TLexElementMapColl>(MAP);
+        // The shared map of an old profile: the kind's own from now on, seeded from the shared
+        // one until the own one is stored.
+        if (SameTextAscii(MAP, kSharedMapName))
+            MAP = OwnMapName();
+        const bool seeded =
+            MAP == OwnMapName() && ReadIniString(EnvCtx().settings.readSection, MAP).empty();
+        ElementMap = std::make_unique<TLexElementMapColl>(seeded ? kSharedMapName : MAP);
         ElementMap->ReadWithElements();
         return false;
+    }
     default:
         break;
     }
@@ -162,9 +172,10 @@ void TPanoEditNameObject::PutSettings(const TSmartEditorSettings& settings) {
     FontSize = settings.FontSize;
     KeyMapping = settings.KeyMapping;
     SyntaxExtensions = CutShortString(settings.SyntaxExtensions, kShortStringMax);
-    if (!ElementMap) {
+    // A map read from elsewhere (the shared one) is not written over: the kind gets its own.
+    if (!ElementMap || ElementMap->Name() != MAP) {
         ElementMap = std::make_unique<TLexElementMapColl>(MAP);
-        ElementMap->PFX = kElementPrefix;
+        ElementMap->PFX = OwnElementPrefix();
     }
     ElementMap->FreeAll();
     for (std::size_t i = 0; i < settings.ElementMap.size(); ++i) {
@@ -185,8 +196,16 @@ void TPanoEditNameObject::PutSettings(const TSmartEditorSettings& settings) {
 
 void TPanoEditNameObject::WriteParamToINI() {
     TNameObject::WriteParamToINI();
-    if (ElementMap)
+    if (ElementMap && ElementMap->Name() == MAP)
         ElementMap->WriteParamToINI();
+}
+
+std::string TPanoEditNameObject::OwnMapName() const {
+    return CutShortString("@" + Name() + "MAP", kMapNameMax);
+}
+
+std::string TPanoEditNameObject::OwnElementPrefix() const {
+    return CutShortString("@" + Name(), kParamPrefixMax - 2);
 }
 
 } // namespace panolcd

@@ -53,8 +53,12 @@ public:
     // Takes every field, rebuilds the element map with one entry per element and writes the
     // entry and the element entries at once.
     void PutSettings(const TSmartEditorSettings& settings);
-    // The prefix of the element entries of a map made by PutSettings.
-    static constexpr char kElementPrefix[] = "@PROP";
+    // The map all three kinds shared in older profiles: it still seeds a kind's colours until
+    // that kind has stored its own map.
+    static constexpr char kSharedMapName[] = "@PROPMAP";
+    // The kind's own map: "@" + entry name + "MAP", its element entries "@" + entry name + "00"..
+    std::string OwnMapName() const;
+    std::string OwnElementPrefix() const;
 
     // The highlighting editor's defaults until the entry says otherwise.
     std::uint32_t Options = 0x6BEA7;
@@ -68,7 +72,8 @@ public:
     std::int32_t FontSize = 10;
     std::uint8_t KeyMapping = 1; // 0 default, 1 classic
     std::string SyntaxExtensions = "prg;pri";
-    std::string MAP = "@PROPMAP";
+    // The kind's own map unless the entry names another.
+    std::string MAP = OwnMapName();
     // Made when the entry names its map; none before.
     std::unique_ptr<TLexElementMapColl> ElementMap;
 };

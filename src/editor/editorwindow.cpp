@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/programtitle.h"
 #include "common/text.h"
 #include "editor/editorsettings.h"
 #include "framework/environment/envcontext.h"
@@ -16,6 +17,11 @@
 
 namespace panolcd {
 namespace {
+
+// The windows' message boxes carry the program's title.
+MsgResult WindowMessage(std::string_view text, unsigned flags) {
+    return CaptionedMsgBox(kProgramTitle, text, flags);
+}
 
 // The editable ones answer undo and redo (0x03) with their own history.
 const EditorWindowTraits kTraits[] = {
@@ -242,7 +248,7 @@ void VornEditWindow::LoadFile(const std::string& name) {
             editor_.Load(existing);
             SetCaptionTo(editor_.FileName());
         } catch (const std::exception&) {
-            MsgBox("", "Soubor " + name + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
+            WindowMessage("Soubor " + name + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
             editor_.Clear();
             editor_.SetFileName(Traits().initialName);
             SetCaptionTo(kNonameFile);
@@ -251,7 +257,7 @@ void VornEditWindow::LoadFile(const std::string& name) {
         editor_.SetFileName(name);
         SetCaptionTo(name);
         if (!SameTextAscii(name, kNonameFile))
-            MsgBox("", "Soubor " + name + " neexistuje", mb::kIconError);
+            WindowMessage("Soubor " + name + " neexistuje", mb::kIconError);
     }
     RememberFileOnDisk();
     port_.RefreshEditor();
@@ -285,11 +291,10 @@ void VornEditWindow::CheckFileOnDisk() {
             return;
         editor_.Text().modified = true;
         port_.RefreshEditor();
-        MsgBox("",
-               "Soubor " + editor_.FileName() +
-                   Utf8ToCp1250(" byl smazán nebo přejmenován jiným programem.\nText okna "
-                                "zůstává neuložený, uložením soubor znovu vytvoříte."),
-               mb::kIconWarning);
+        WindowMessage("Soubor " + editor_.FileName() +
+                          Utf8ToCp1250(" byl smazán nebo přejmenován jiným programem.\nText okna "
+                                       "zůstává neuložený, uložením soubor znovu vytvoříte."),
+                      mb::kIconWarning);
         return;
     }
     if (kind_ == EditorWindowKind::Pri)
@@ -305,7 +310,7 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
     const std::string question = "Soubor " + editor_.FileName() + " " +
                                  Utf8ToCp1250(std::string(cause) + ".\nAno – načíst jej znovu" +
                                               lost + "\nNe – ponechat text okna jako neuložený");
-    if (MsgBox("", question, mb::kIconQuestion | mb::kYesNo) == MsgResult::Yes) {
+    if (WindowMessage(question, mb::kIconQuestion | mb::kYesNo) == MsgResult::Yes) {
         ReloadOwnFile();
         return;
     }
@@ -337,8 +342,7 @@ bool VornEditWindow::WriteTo(const std::string& name, bool renameInclude) {
         const FileStamp now = StampOfFile(name);
         if (now.exists && now != *diskStamp_) {
             askedStamp_ = now;
-            const MsgResult answer = MsgBox(
-                "",
+            const MsgResult answer = WindowMessage(
                 "Soubor " + name +
                     Utf8ToCp1250(" byl změněn jiným programem.\nAno – přepsat jej textem z "
                                  "tohoto okna\nNe – načíst jej znovu, úpravy v tomto okně se "
@@ -363,7 +367,7 @@ bool VornEditWindow::WriteTo(const std::string& name, bool renameInclude) {
         else
             editor_.Save(name);
     } catch (const std::exception&) {
-        MsgBox("", Utf8ToCp1250("Chyba při ukládání souboru ") + name, mb::kIconError);
+        WindowMessage(Utf8ToCp1250("Chyba při ukládání souboru ") + name, mb::kIconError);
         port_.RefreshEditor();
         return false;
     }
@@ -398,13 +402,13 @@ bool VornEditWindow::AskToSave() {
     if (!IsNoname()) {
         if (!editor_.Text().modified)
             return true;
-        if (MsgBox("", "Soubor " + name + Utf8ToCp1250(" byl modifikován.\nUložit?"),
-                   mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+        if (WindowMessage("Soubor " + name + Utf8ToCp1250(" byl modifikován.\nUložit?"),
+                          mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
             return true;
         return Save(false);
     }
-    if (MsgBox("", "Soubor " + name + Utf8ToCp1250(" není uložen\nUložit jako..?"),
-               mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+    if (WindowMessage("Soubor " + name + Utf8ToCp1250(" není uložen\nUložit jako..?"),
+                      mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
         return true;
     return SaveAsWithDialog();
 }
@@ -428,13 +432,13 @@ void VornEditWindow::InsertFile() {
         return;
     const std::optional<std::string> bytes = ReadWholeFile(*chosen);
     if (!bytes) {
-        MsgBox("", "Soubor " + *chosen + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
+        WindowMessage("Soubor " + *chosen + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
         return;
     }
     try {
         editor_.InsertText(*bytes);
     } catch (const std::exception& e) {
-        MsgBox("", e.what(), mb::kIconError); // the text stays as it was
+        WindowMessage(e.what(), mb::kIconError); // the text stays as it was
     }
     port_.RefreshEditor();
 }

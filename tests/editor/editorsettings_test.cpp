@@ -44,7 +44,7 @@ TEST_F(EditorSettings, KeysReadAndWriteBack) {
     editor.WriteParamToINI();
     EXPECT_NE(IniText().find("ED_PRG= UPD=1 OPT=$0000FFFF TAB=4 BLI=3 UND=100 GUW=30 LNU=2 "
                              "RMA=72 FNT='Mono Sans' FSI=12 KEY=1 SEX='prg;pri;txt' "
-                             "MAP='@PROPMAP'\r\n"),
+                             "MAP='@ED_PRGMAP'\r\n"),
               std::string::npos)
         << IniText();
 }
@@ -99,7 +99,7 @@ TEST_F(EditorSettings, PutSettingsWritesEverythingThatGetSettingsReadsBack) {
     EXPECT_FALSE(reread.ReadEntry()) << IniText();
     EXPECT_EQ(reread.GetSettings(), settings) << IniText();
     EXPECT_NE(IniText().find("FNT=\"Bob's Mono\""), std::string::npos);
-    EXPECT_NE(IniText().find("@PROP0D= FGD=$000000FF BGD=$0000FF00 STY=3"), std::string::npos)
+    EXPECT_NE(IniText().find("@ED_PRG0D= FGD=$000000FF BGD=$0000FF00 STY=3"), std::string::npos)
         << IniText();
 }
 
@@ -120,6 +120,49 @@ TEST_F(EditorSettings, AShortMapSuppliesOnlyItsElementsAndAHugeOneIsClamped) {
     const TSmartEditorSettings second = hugeMap.GetSettings();
     ASSERT_EQ(second.ElementMap.size(), 14u);
     EXPECT_EQ(second.ElementMap[13].Foreground, 0x0Du);
+}
+
+// Each kind of editor keeps its colours in a map of its own. In an old profile all three name one
+// shared map: it seeds each kind until that kind stores colours of its own.
+TEST_F(EditorSettings, EachKindKeepsItsOwnColoursAndASharedMapSeedsThem) {
+    const std::string kinds[] = {"ED_PRG", "ED_PRI", "ED_PANO"};
+    const struct {
+        const char* profile;
+        std::uint32_t seeded; // element 13's colour before any kind stores its own
+    } profiles[] = {
+        {"ED_PRG= UPD=1\r\nED_PRI= UPD=1\r\nED_PANO= UPD=1\r\n",
+         VornBasicSyntax().DefaultElementMap(0)[13].Foreground},
+        {"ED_PRG= UPD=1 MAP='@PROPMAP'\r\nED_PRI= UPD=1 MAP='@PROPMAP'\r\n"
+         "ED_PANO= UPD=1 MAP='@PROPMAP'\r\n@PROPMAP= PFX=@PROP MAX=13\r\n"
+         "@PROP0D= FGD=$00000011 BGD=$00000022 STY=1\r\n",
+         0x11},
+    };
+    const auto colour = [](const std::string& kind) {
+        TPanoEditNameObject entry(kind);
+        entry.ReadEntry();
+        return entry.GetSettings().ElementMap[13].Foreground;
+    };
+    const auto store = [](const std::string& kind, std::uint32_t foreground) {
+        TPanoEditNameObject entry(kind);
+        entry.ReadEntry();
+        TSmartEditorSettings settings = entry.GetSettings();
+        settings.ElementMap[13].Foreground = foreground;
+        entry.PutSettings(settings);
+        entry.WriteParamToINI(); // as at the program's end
+    };
+    for (const auto& row : profiles) {
+        UseIni(row.profile);
+        for (const std::string& kind : kinds)
+            EXPECT_EQ(colour(kind), row.seeded) << kind << "\n" << IniText();
+        store("ED_PANO", 0x99);
+        EXPECT_EQ(colour("ED_PRG"), row.seeded) << IniText();
+        EXPECT_EQ(colour("ED_PRI"), row.seeded) << IniText();
+        EXPECT_EQ(colour("ED_PANO"), 0x99u) << IniText();
+        store("ED_PRG", 0x55);
+        EXPECT_EQ(colour("ED_PRG"), 0x55u) << IniText();
+        EXPECT_EQ(colour("ED_PRI"), row.seeded) << IniText();
+        EXPECT_EQ(colour("ED_PANO"), 0x99u) << IniText();
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include "editor/editorwindow.h"
 
+#include "app/version.h"
 #include "common/paths.h"
 #include "editor/editorsettings.h"
 #include "framework/windows/windowscontext.h"
 #include "support/test_context.h"
 
 #include <filesystem>
+#include <functional>
 #include <list>
 
 namespace panolcd::testing {
@@ -303,6 +305,32 @@ TEST_F(EditorWindows, InsertFileAddsItsBytesAsOneStep) {
     editor.insertAnswer = FromFsPath(TempDir() / "none.txt");
     editor.window.InsertFile(); // a missing file inserts nothing
     EXPECT_EQ(editor.editor.Text().AllText(), "ab");
+}
+
+// The windows' message boxes carry the program's title.
+TEST_F(EditorWindows, MessagesCarryTheProgramsTitle) {
+    TestWindow& editor = desk.Open(EditorWindowKind::General);
+    const std::string missing = FromFsPath(TempDir() / "missing.txt");
+    const std::string unwritable = FromFsPath(TempDir() / "no" / "dir" / "x.txt");
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } actions[] = {
+        {"missing file", [&] { editor.window.LoadFile(missing); }},
+        {"failed save", [&] { editor.window.SaveAs(unwritable); }},
+        {"close query",
+         [&] {
+             editor.editor.InsertText("x");
+             User().answers = {MsgResult::No};
+             editor.window.CanClose();
+         }},
+    };
+    for (const auto& row : actions) {
+        User().shown.clear();
+        row.action();
+        ASSERT_FALSE(User().shown.empty()) << row.name;
+        EXPECT_EQ(User().shown.back().caption, kProgramTitle) << row.name;
+    }
 }
 
 } // namespace

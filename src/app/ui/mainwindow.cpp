@@ -191,6 +191,9 @@ void TAppMainForm::CreateActions() {
         action->setObjectName(Utf8(def.name));
         if (!def.shortcut.empty())
             action->setShortcut(QKeySequence(Utf8(def.shortcut), QKeySequence::PortableText));
+        // Shown in the menu only: the classic editor key map scrolls with Ctrl+Z.
+        if (def.windowsOwnKey)
+            action->setShortcutContext(Qt::WidgetShortcut);
         if (!def.tooltip.empty())
             action->setToolTip(Utf8(def.tooltip));
         action->setStatusTip(Utf8(def.status));

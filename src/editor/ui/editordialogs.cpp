@@ -466,6 +466,14 @@ QWidget* TSmartOptForm::BuildDisplayPage() {
     keysLabel->setBuddy(keyMaps_);
     keysLayout->addWidget(keysLabel);
     keysLayout->addWidget(keyMaps_);
+    // The main window's shortcuts win over these keys of the classic map.
+    auto* note = new QLabel(QString::fromUtf8("Klávesy Ctrl+A, Ctrl+C, Ctrl+E, Ctrl+F, Ctrl+G, "
+                                              "Ctrl+S, Ctrl+V a Ctrl+X klasického "
+                                              "profilu patří hlavnímu oknu."),
+                            keys);
+    note->setObjectName(QStringLiteral("lblKeyMapNote"));
+    note->setWordWrap(true);
+    keysLayout->addWidget(note);
     layout->addWidget(keys, 0, 1);
 
     optionBoxes_[18] = new QCheckBox(ToQString(OptionBoxes()[18].caption), page);
@@ -623,12 +631,19 @@ void TSmartOptForm::SetEditorClass(EditorFactory make) {
 
 void TSmartOptForm::LoadSettings(const TSmartEditorSettings& settings) {
     model_.Load(settings);
+    const QString inUse = EditorFontFamily(settings.FontName, settings.FontSize);
+    model_.ShowFontInUse(FromQString(inUse));
+    if (fontName_->count() != static_cast<int>(model_.fonts.size())) {
+        fontName_->clear();
+        for (const std::string& family : model_.fonts)
+            fontName_->addItem(ToQString(family));
+    }
     ShowModel();
     for (THistoryBox* box : numberBoxes_)
         box->Remember();
     extensions_->Remember();
     QFont font = example_->font();
-    font.setFamily(ToQString(settings.FontName));
+    font.setFamily(inUse);
     font.setPointSize(std::clamp(settings.FontSize, 1, 72));
     example_->setFont(font);
     {

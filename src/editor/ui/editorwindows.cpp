@@ -1,6 +1,7 @@
 #include "editor/ui/editorwindows.h"
 
 #include "common/cp1250.h"
+#include "common/programtitle.h"
 #include "common/ui/filedialogs.h"
 #include "common/ui/qtext.h"
 #include "framework/environment/msgbox.h"
@@ -112,7 +113,8 @@ void TVornEdit_MDIChild::Replace(TSmartReplaceForm& dialog) {
     try {
         core.Replace(all);
     } catch (const std::exception& e) {
-        MsgBox("", e.what(), mb::kIconError); // the replacements were taken back
+        CaptionedMsgBox(kProgramTitle, e.what(),
+                        mb::kIconError); // the replacements were taken back
     }
     editor_->Refresh();
 }
@@ -186,7 +188,7 @@ void TVornEdit_MDIChild::SetCaption(const std::string& caption) {
 }
 
 void TVornEdit_MDIChild::RefreshEditor() {
-    editor_->Refresh();
+    editor_->TextReplaced();
 }
 
 void TVornEdit_MDIChild::CloseWindow() {

@@ -23,6 +23,19 @@
 namespace panolcd {
 namespace {
 
+// The digit of a key of the digit row, known by the key itself and not by what the layout types
+// there: the Czech row types + ě š č ř ž ý á í é and the digits only with Shift, the US row
+// ! @ # ... with Shift. Linux key codes are XKB ones (evdev + 8): 10..18 are 1..9, 19 is 0.
+std::optional<char> DigitRowKey(const QKeyEvent& event) {
+#if defined(Q_OS_LINUX)
+    if (const quint32 code = event.nativeScanCode(); code >= 10 && code <= 19)
+        return code == 19 ? '0' : static_cast<char>('1' + (code - 10));
+#endif
+    if (const int key = event.key(); key >= Qt::Key_0 && key <= Qt::Key_9)
+        return static_cast<char>(key);
+    return std::nullopt;
+}
+
 KeyStroke StrokeOf(const QKeyEvent& event) {
     using K = KeyStroke::Key;
     KeyStroke stroke;
@@ -87,14 +100,16 @@ KeyStroke StrokeOf(const QKeyEvent& event) {
     default:
         break;
     }
-    // With Ctrl the letter or digit itself, whatever the layout types (Ctrl+digit on the Czech
-    // layout gives ě, š, ... as text).
+    // With Ctrl the letter or digit itself, whatever the layout types (Ctrl+Shift+0 is ")" on
+    // the US layout, Ctrl+2 is "ě" on the Czech one).
     const int key = event.key();
-    if (stroke.ctrl &&
-        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
-        stroke.key = K::Char;
-        stroke.ch = static_cast<char>(key);
-        return stroke;
+    if (stroke.ctrl) {
+        const std::optional<char> digit = DigitRowKey(event);
+        if (digit || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+            stroke.key = K::Char;
+            stroke.ch = digit ? *digit : static_cast<char>(key);
+            return stroke;
+        }
     }
     const std::string text = FromQString(event.text());
     if (text.size() == 1 && static_cast<unsigned char>(text[0]) >= 32 && text[0] != 127) {
@@ -125,6 +140,60 @@ const QPixmap& BookmarkImage(int index) {
     painter.setPen(Qt::white);
     painter.drawText(QRect(0, 0, 12, 14), Qt::AlignCenter, QString::number(index));
     return image;
+}
+
+// The bookmark pictures stand 4 pixels from the left; the line numbers start after them, so
+// that a picture never covers a number.
+constexpr int kNumbersLeft = 4 + 12 + 2;
+// Room right of the numbers, for the gutter's two edge lines.
+constexpr int kNumbersRight = 4;
+
+// The display column after a run of characters without line feeds, from `column` on.
+int Advance(int column, std::string_view run, int tabSize) {
+    if (run.find('\t') == std::string_view::npos)
+        return column + static_cast<int>(run.size());
+    for (const char c : run)
+        column += c == '\t' ? tabSize - column % tabSize : 1;
+    return column;
+}
+
+struct WidestLine {
+    int columns = 0;
+    std::size_t line = 0;
+};
+
+// The widest line in display columns (tabs expanded, its break not counted): one pass over the
+// store's two halves, a line feed search at a time.
+WidestLine FindWidestLine(const TextBuffer& text, int tabSize) {
+    WidestLine widest;
+    std::size_t line = 0;
+    int column = 0;
+    bool cr = false;
+    const auto endLine = [&] {
+        if (const int columns = column - (cr ? 1 : 0); columns > widest.columns)
+            widest = {columns, line};
+    };
+    for (const std::string_view part : {text.Before(), text.After()}) {
+        std::size_t at = 0;
+        while (at < part.size()) {
+            const std::size_t feed = part.find('\n', at);
+            const std::size_t end = feed == std::string_view::npos ? part.size() : feed;
+            if (end > at) {
+                column = Advance(column, part.substr(at, end - at), tabSize);
+                cr = part[end - 1] == '\r';
+            }
+            if (feed == std::string_view::npos)
+                break;
+            endLine();
+            ++line;
+            column = 0;
+            cr = false;
+            at = feed + 1;
+        }
+    }
+    cr = false; // a CR at the text's end is a character of the last line
+    endLine();
+    return widest;
 }
 
 // A line's characters with tabs expanded, and the element of every cell.
@@ -169,21 +238,63 @@ TSmartEditor::TSmartEditor(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TSmartEditor::ApplySettings(const TSmartEditorSettings& settings) {
     core_.ApplySettings(settings);
+    widestLine_ = -1; // the tab size may have changed
     MeasureFont();
     ApplyScrollBarPolicy();
     Refresh();
 }
 
 int TSmartEditor::GutterWidth() const {
-    return (core_.options & eo::kGutterVisible) != 0 ? core_.gutterWidth : 0;
+    if ((core_.options & eo::kGutterVisible) == 0)
+        return 0;
+    if (core_.lineNumbers == ShowLineNumbers::Hidden)
+        return core_.gutterWidth;
+    // Wide enough for the last line's number beside the bookmark pictures.
+    int digits = 1;
+    for (std::size_t number = core_.Text().LineCount() + 1; number >= 10; number /= 10)
+        ++digits;
+    const int digit =
+        core_.lineNumbers == ShowLineNumbers::SmallFont ? smallDigitWidth_ : digitWidth_;
+    return std::max(core_.gutterWidth, kNumbersLeft + digits * digit + kNumbersRight);
+}
+
+QFont TSmartEditor::NumberFont(ShowLineNumbers mode) {
+    // "Small Fonts" is not a font here: the system's general font at 7 points stands in.
+    if (mode != ShowLineNumbers::SmallFont)
+        return FontOf(0);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(7);
+    return font;
+}
+
+namespace {
+
+// The cells need a fixed-pitch font: a name the system lacks, or a proportional one, gives way
+// to the system's fixed font.
+QString FamilyAsked(const std::string& name, int size) {
+    const QString family = ToQString(name);
+    if (QFontInfo(QFont(family, size)).fixedPitch())
+        return family;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+QFont CellFont(const QString& family, int size) {
+    QFont font(family, size);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+QString EditorFontFamily(const std::string& name, int size) {
+    return QFontInfo(CellFont(FamilyAsked(name, size), size)).family();
 }
 
 const QFont& TSmartEditor::FontOf(std::uint8_t style) {
     std::optional<QFont>& font = fonts_[style & 0x0F];
     if (!font) {
-        font = QFont(family_, core_.fontSize);
-        font->setStyleHint(QFont::TypeWriter);
-        font->setFixedPitch(true);
+        font = CellFont(family_, core_.fontSize);
         font->setWeight((style & style::kBold) != 0 ? QFont::Bold : QFont::Normal);
         font->setItalic((style & style::kItalic) != 0);
         font->setUnderline((style & style::kUnderline) != 0);
@@ -194,16 +305,20 @@ const QFont& TSmartEditor::FontOf(std::uint8_t style) {
 
 void TSmartEditor::MeasureFont() {
     fonts_ = {};
-    // The cells need a fixed-pitch font: a name the system lacks, or a proportional one, gives
-    // way to the system's fixed font.
-    family_ = ToQString(core_.fontName);
-    if (!QFontInfo(QFont(family_, core_.fontSize)).fixedPitch())
-        family_ = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    family_ = FamilyAsked(core_.fontName, core_.fontSize);
     const QFontMetrics metrics(FontOf(0));
     lineHeight_ = std::max(1, metrics.height());
     charWidth_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     ascent_ = metrics.ascent();
     setFont(FontOf(0));
+    // The widest digit of either number font, for the gutter's width.
+    for (const ShowLineNumbers mode : {ShowLineNumbers::DefaultFont, ShowLineNumbers::SmallFont}) {
+        const QFontMetrics numbers(NumberFont(mode));
+        int widest = 1;
+        for (char c = '0'; c <= '9'; ++c)
+            widest = std::max(widest, numbers.horizontalAdvance(QLatin1Char(c)));
+        (mode == ShowLineNumbers::SmallFont ? smallDigitWidth_ : digitWidth_) = widest;
+    }
 }
 
 void TSmartEditor::ApplyScrollBarPolicy() {
@@ -216,11 +331,47 @@ void TSmartEditor::ApplyScrollBarPolicy() {
 
 void TSmartEditor::UpdateScrollBars() {
     core_.visibleLines = std::max(1, viewport()->height() / lineHeight_);
-    verticalScrollBar()->setRange(0, static_cast<int>(core_.Text().LineCount()));
+    verticalScrollBar()->setRange(0, core_.LastTopLine());
     verticalScrollBar()->setPageStep(core_.visibleLines);
-    horizontalScrollBar()->setRange(0, 1024);
-    horizontalScrollBar()->setPageStep(
-        std::max(1, (viewport()->width() - GutterWidth()) / charWidth_));
+    // Room for the caret after the widest line's end, or wherever it stands beyond.
+    const int page = std::max(1, (viewport()->width() - GutterWidth()) / charWidth_);
+    const int columns = std::max(WidestColumns(), core_.CaretColumn() + core_.VirtualBlanks()) + 1;
+    horizontalScrollBar()->setRange(0, std::max(0, columns - page));
+    horizontalScrollBar()->setPageStep(page);
+}
+
+int TSmartEditor::WidestColumns() {
+    TextBuffer& text = core_.Text();
+    const std::int32_t line = core_.CaretLine();
+    const auto index = static_cast<std::size_t>(line);
+    const std::size_t lineBytes = text.LineEnd(index) - text.LineStart(index);
+    const auto grown =
+        static_cast<std::int64_t>(text.Length()) - static_cast<std::int64_t>(seen_.length);
+    // Typing and deleting change the caret's line alone: when the whole change of length is
+    // that line's, only it is measured. Anything else is a pass over the text.
+    const bool inLine =
+        widestLine_ >= 0 && text.LineCount() == seen_.lines &&
+        (grown == 0 ||
+         (line == seen_.caretLine && grown == static_cast<std::int64_t>(lineBytes) -
+                                                  static_cast<std::int64_t>(seen_.caretLineBytes)));
+    const int width = inLine && grown == 0 ? 0 : core_.ColumnOf(text.LineEnd(index));
+    if (inLine && grown == 0) {
+        // The caret moved; the text is as it was.
+    } else if (inLine && width >= widest_) {
+        widest_ = width;
+        widestLine_ = line;
+    } else if (!inLine || line == widestLine_) {
+        const WidestLine widest = FindWidestLine(text, core_.tabSize);
+        widest_ = widest.columns;
+        widestLine_ = static_cast<std::int32_t>(widest.line);
+    }
+    seen_ = {text.Length(), text.LineCount(), line, lineBytes};
+    return widest_;
+}
+
+void TSmartEditor::TextReplaced() {
+    widestLine_ = -1;
+    Refresh();
 }
 
 void TSmartEditor::KeepCaretVisible() {
@@ -303,19 +454,14 @@ void TSmartEditor::PaintGutter(QPainter& painter) {
     TextBuffer& text = core_.Text();
     const int rows = height / lineHeight_ + 1;
     if (core_.lineNumbers != ShowLineNumbers::Hidden) {
-        // "Small Fonts" is not a font here: the system's general font at 7 points stands in.
-        QFont font = FontOf(0);
-        if (core_.lineNumbers == ShowLineNumbers::SmallFont) {
-            font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-            font.setPointSize(7);
-        }
-        painter.setFont(font);
+        painter.setFont(NumberFont(core_.lineNumbers));
         painter.setPen(ColourOf(map.Foreground));
         for (int row = 0; row < rows; ++row) {
             const std::size_t line = static_cast<std::size_t>(core_.topLine + row);
             if (line > text.LineCount())
                 break;
-            const QRect box(0, row * lineHeight_, gutter - 4, lineHeight_);
+            const QRect box(kNumbersLeft, row * lineHeight_, gutter - kNumbersRight - kNumbersLeft,
+                            lineHeight_);
             painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(line + 1));
         }
     }

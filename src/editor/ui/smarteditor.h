@@ -20,6 +20,8 @@ namespace panolcd {
 
 // An element colour (0x00BBGGRR) for Qt.
 QColor ColourOf(std::uint32_t bgr);
+// The family an editor with this font name and size paints with.
+QString EditorFontFamily(const std::string& name, int size);
 
 class TSmartEditor : public QAbstractScrollArea, private EditorClipboard, private EditorPrompts {
     Q_OBJECT
@@ -30,12 +32,16 @@ public:
     // The settings record in force, and a new one: the font is measured anew and all repainted.
     TSmartEditorSettings Settings() const { return core_.Settings(); }
     void ApplySettings(const TSmartEditorSettings& settings);
-    // The gutter's width as painted: none without eoGutterVisible.
+    // The gutter's width as painted: none without eoGutterVisible; with line numbers at least
+    // what the last line's number needs beside the bookmark pictures.
     int GutterWidth() const;
     // While set, keys, typed characters and mouse presses change nothing (a sample to look at).
     void SetDisplayOnly(bool displayOnly) { displayOnly_ = displayOnly; }
     // After the model changed from outside: scroll bars and caret in view, repaint.
     void Refresh();
+    // The same after the text may have changed anywhere (loaded, reloaded): its lines are
+    // measured anew.
+    void TextReplaced();
     // The text offset under a point of the viewport.
     std::size_t OffsetAt(const QPoint& point);
     // The element painted at a point of the viewport; the gutter is the gutter's element.
@@ -82,9 +88,13 @@ private:
     // The editor font in one of the 16 styles, made when first asked for.
     const QFont& FontOf(std::uint8_t style);
     void MeasureFont();
+    // The font line numbers are painted in, in one of the two modes that show them.
+    QFont NumberFont(ShowLineNumbers mode);
     // Scroll bars as eoActiveScrollBars says; only when the options change.
     void ApplyScrollBarPolicy();
     void UpdateScrollBars();
+    // The widest line's display columns, measured again only where the text changed.
+    int WidestColumns();
     void KeepCaretVisible();
     void PaintLine(QPainter& painter, std::size_t line, int y);
     void PaintGutter(QPainter& painter);
@@ -97,7 +107,19 @@ private:
     int lineHeight_ = 1;
     int charWidth_ = 1;
     int ascent_ = 0;
+    // The widest digit of the line numbers in the editor font and in the small font.
+    int digitWidth_ = 1;
+    int smallDigitWidth_ = 1;
     int leftColumn_ = 0;
+    // The widest line as last measured (-1: measure all), and the text as it was then.
+    int widest_ = 0;
+    std::int32_t widestLine_ = -1;
+    struct {
+        std::size_t length = 0;
+        std::size_t lines = 0;
+        std::int32_t caretLine = -1;
+        std::size_t caretLineBytes = 0;
+    } seen_;
     std::size_t anchor_ = 0;
     bool dragging_ = false;
     bool displayOnly_ = false;

@@ -14,6 +14,13 @@ MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
                             std::string(text));
 }
 
+MsgResult CaptionedMsgBox(std::string_view caption, std::string_view text, unsigned flags) {
+    UserPort& user = *EnvCtx().user;
+    user.Beep();
+    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), std::string(caption),
+                            std::string(text));
+}
+
 MsgResult MsgBox(int captionId, int textId, unsigned flags) {
     return MsgBox(ResTextZ(captionId, 128), ResTextZ(textId, 128), flags);
 }

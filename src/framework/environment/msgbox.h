@@ -9,6 +9,8 @@ namespace panolcd {
 
 // The caption is not shown: the box carries the standard title of its kind.
 MsgResult MsgBox(std::string_view caption, std::string_view text, unsigned flags);
+// The same under its own caption.
+MsgResult CaptionedMsgBox(std::string_view caption, std::string_view text, unsigned flags);
 // Caption and text from resource texts, each at most 128 characters.
 MsgResult MsgBox(int captionId, int textId, unsigned flags);
 // The text with an OK button.

@@ -7,6 +7,7 @@
 
 #include "common/cp1250.h"
 #include "common/ui/qtext.h"
+#include "editor/ui/editordialogs.h"
 #include "editor/ui/editorwindows.h"
 #include "framework/records/database.h"
 #include "framework/records/recordscontext.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace panolcd {
 namespace {
@@ -397,6 +400,114 @@ TEST_F(EditorWindowsInTheMainWindow, AFileChangedByAnotherProgramIsAskedAboutOnA
     EXPECT_TRUE(core.Text().modified);
     save();
     EXPECT_EQ(ReadFile(notes), "from outside\r\n");
+}
+
+// "Hledá se: ..." stays in the status bar while the incremental search lasts, and no longer.
+TEST_F(EditorWindowsInTheMainWindow, TheSearchTextLeavesTheStatusBarWithTheSearch) {
+    Sample();
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    form.Action("OpenEdPRG_Action")->trigger();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    ASSERT_NE(prg, nullptr);
+    TSmartEditor& editor = prg->Editor();
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"Escape", [&] { QTest::keyClick(&editor, Qt::Key_Escape); }},
+        {"arrow", [&] { QTest::keyClick(&editor, Qt::Key_Down); }},
+        {"click",
+         [&] {
+             QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                               QPoint(editor.GutterWidth() + 4, 4));
+         }},
+    };
+    for (const auto& row : endings) {
+        editor.Core().SetCaretOffset(0);
+        editor.setFocus();
+        form.Action("EditorIncFind_Action")->trigger();
+        QTest::keyClicks(&editor, "op");
+        form.UpdateActions();
+        EXPECT_EQ(form.StatusPanel(3)->text(), QString::fromUtf8("Hledá se: op")) << row.name;
+        row.end();
+        form.UpdateActions();
+        EXPECT_EQ(form.StatusPanel(3)->text(), QString()) << row.name;
+    }
+}
+
+// The classic key map's Ctrl keys that the main window keeps for its own commands are named in the
+// options dialog beside the key map choice.
+// Zpět and Znovu name Ctrl+Z and Ctrl+Shift+Z, but an editor takes the keys by its own map: the
+// classic map scrolls with Ctrl+Z, the default one undoes one step with it.
+TEST_F(EditorWindowsInTheMainWindow, CtrlZIsTheEditorsOwnKeyWhateverItsMapSays) {
+    Sample();
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    form.Action("OpenEdPRG_Action")->trigger();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    ASSERT_NE(prg, nullptr);
+    TSmartEditor& editor = prg->Editor();
+    SmartEditCore& core = editor.Core();
+    // Active, so that the main window's shortcuts would be matched.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    editor.setFocus();
+    ASSERT_GT(core.Text().LineCount(), 10u);
+    const std::string text = core.Text().AllText();
+
+    core.keyMapping = KeyMapping::Classic;
+    core.topLine = 0;
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(core.topLine, 1); // scrolled, nothing taken back
+    EXPECT_EQ(core.Text().AllText(), text);
+
+    core.keyMapping = KeyMapping::Default;
+    core.SetCaretOffset(0);
+    QTest::keyClick(&editor, Qt::Key_X);
+    ASSERT_NE(core.Text().AllText(), text);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(core.Text().AllText(), text);
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(core.Text().AllText().substr(0, 1), "x");
+}
+
+TEST_F(EditorWindowsInTheMainWindow, TheOptionsDialogNamesTheClassicKeysTheMainWindowKeeps) {
+    UseSampleProject();
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    ASSERT_NE(TEditorDialogs::Instance(), nullptr);
+    auto* note = TEditorDialogs::Instance()->options->findChild<QLabel*>("lblKeyMapNote");
+    ASSERT_NE(note, nullptr);
+    QString kept;
+    // The main window's own actions (a window's system menu has its Ctrl+W of its own).
+    for (const QAction* action : form.actions()) {
+        if (action->shortcutContext() == Qt::WidgetShortcut)
+            continue; // named in the menu, taken by the window
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            const QKeyCombination key = shortcut[0];
+            const int letter = key.key();
+            if (shortcut.count() != 1 || letter < Qt::Key_A || letter > Qt::Key_Z ||
+                !(key.keyboardModifiers() & Qt::ControlModifier) || letter == Qt::Key_L)
+                continue; // Ctrl+L finds the next hit either way
+            SmartEditCore classic;
+            classic.keyMapping = KeyMapping::Classic;
+            classic.InsertText("one two\r\nthree");
+            if (classic.KeyDown({KeyStroke::Key::Char, static_cast<char>(letter), false, true}) &&
+                !kept.contains(QChar(letter)))
+                kept += QChar(letter);
+        }
+    }
+    EXPECT_GE(kept.size(), 8) << kept.toStdString();
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        EXPECT_EQ(note->text().contains(QStringLiteral("Ctrl+") + QChar(letter)),
+                  kept.contains(QChar(letter)))
+            << letter << ": " << note->text().toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -137,6 +138,26 @@ TEST_F(EditorDialogs, OptionsRefuseABadNumberOnOkAndStornoChecksNothing) {
     EXPECT_EQ(settings.TabSize, 4);
     EXPECT_EQ(settings.FontSize, 12);
     EXPECT_EQ(dialog.OptionBoxOf(13)->text(), QString::fromUtf8("Obarvovat podle synta&xe"));
+}
+
+// A font the system lacks, or one of proportional pitch, shows the font the editor paints with
+// in its stead; the record keeps its name unless another font is chosen.
+TEST_F(EditorDialogs, TheFontBoxShowsTheFontTheEditorUses) {
+    TSmartOptForm dialog;
+    dialog.SetEditorClass(&MakeVorn);
+    auto* box = dialog.findChild<QComboBox*>("cbFontName");
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"Courier New", "No Such Font 7", "DejaVu Sans", "DejaVu Sans Mono"}) {
+        TSmartEditorSettings settings = VornBasicSyntax().DefaultSettings();
+        settings.FontName = name;
+        TSmartEditor editor;
+        editor.ApplySettings(settings);
+        dialog.LoadSettings(settings);
+        EXPECT_EQ(box->currentText(), QFontInfo(editor.font()).family()) << name;
+        EXPECT_FALSE(box->currentText().isEmpty()) << name;
+        dialog.StoreSettings(settings);
+        EXPECT_EQ(settings.FontName, name);
+    }
 }
 
 TEST_F(EditorDialogs, TheSampleShowsTheEditedColoursAndAClickPicksItsElement) {

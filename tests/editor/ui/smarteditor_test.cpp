@@ -4,6 +4,7 @@
 #include "editor/ui/smarteditor.h"
 
 #include "editor/ui/replaceconfirm.h"
+#include "editor/ui/vornbasiceditor.h"
 
 #include "common/cp1250.h"
 #include "common/paths.h"
@@ -13,10 +14,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -140,6 +143,174 @@ TEST_F(PaintedEditor, ElementsGutterMarginAndBookmarksArePaintedInTheirColours) 
     image = Shot();
     EXPECT_NE(image.pixelColor(2, 5), Bgr(0x00C0C0));
     EXPECT_NE(image.pixelColor(20 * editor.CharWidth(), 100), Bgr(0xC00000));
+}
+
+// Line numbers of five digits stand whole beside a bookmark: the gutter widens with the line
+// count, and the bookmark's picture keeps a column of its own.
+TEST_F(PaintedEditor, FiveDigitLineNumbersStandWholeBesideABookmark) {
+    std::string lines;
+    for (int i = 0; i < 12345; ++i)
+        lines += "x\r\n";
+    editor.Core().InsertText(lines);
+    const QColor gutter = Bgr(0x00C0C0);
+    const QRect picture(4, 0, 12, 14);
+    for (const ShowLineNumbers mode : {ShowLineNumbers::DefaultFont, ShowLineNumbers::SmallFont}) {
+        settings.LineNumbers = mode;
+        editor.ApplySettings(settings); // 24 pixels asked for
+        editor.Core().SetCaretOffset(editor.Core().Text().Length() - 3);
+        const std::int32_t line = editor.Core().CaretLine(); // 12347: five digits
+        const int top = (line - editor.Core().topLine) * editor.LineHeight();
+        const int mark = top + (editor.LineHeight() - picture.height()) / 2;
+        // The row's ink in the gutter (before its edge), left of and right of the picture.
+        const auto ink = [&](const QImage& image) {
+            std::vector<QPoint> points;
+            for (int y = top; y < top + editor.LineHeight(); ++y)
+                for (int x = 0; x < editor.GutterWidth() - 2; ++x)
+                    if (!picture.translated(0, mark).contains(x, y) &&
+                        image.pixelColor(x, y) != gutter)
+                        points.emplace_back(x, y);
+            return points;
+        };
+        const std::vector<QPoint> bare = ink(Shot());
+        ASSERT_FALSE(bare.empty());
+        const auto [left, right] = std::minmax_element(
+            bare.begin(), bare.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+        EXPECT_GE(left->x(), picture.right() + 1) << "numbers under the bookmark's column";
+        if (mode == ShowLineNumbers::DefaultFont) {
+            const QRect whole = QFontMetrics(editor.font()).boundingRect(QString::number(line + 1));
+            EXPECT_GE(right->x() - left->x() + 3, whole.width()) << "a cut number";
+        }
+        editor.Core().ToggleBookmark(7);
+        const QImage marked = Shot();
+        EXPECT_EQ(ink(marked), bare) << "the bookmark covers the number";
+        EXPECT_EQ(marked.pixelColor(picture.left() + 1, mark + 1), QColor(0x00, 0x80, 0x80));
+        editor.Core().ToggleBookmark(7);
+    }
+}
+
+// The last page is the furthest the view scrolls: it ends full, with the last line at the bottom.
+TEST_F(PaintedEditor, TheViewScrollsNoFurtherThanAFullLastPage) {
+    for (int i = 0; i < 60; ++i)
+        editor.Core().InsertText("filler\r\n");
+    editor.Core().InsertText("omega");
+    editor.Refresh();
+    const int rows = editor.viewport()->height() / editor.LineHeight();
+    const auto lines = static_cast<std::int32_t>(editor.Core().Text().LineCount() + 1);
+    QScrollBar* bar = editor.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(editor.Core().topLine, lines - rows);
+    // Scrolling the view on from the end leaves it there.
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(editor.Core().topLine, lines - rows);
+}
+
+// The horizontal bar reaches the end of the longest line, tabs expanded, and follows it as it
+// grows, goes and comes back.
+TEST_F(PaintedEditor, TheHorizontalBarFollowsTheLongestLine) {
+    const QScrollBar* bar = editor.horizontalScrollBar();
+    const auto reach = [&] { return bar->maximum() + bar->pageStep() - 1; };
+    editor.Core().SetCaretOffset(0);
+    editor.Refresh();
+    const int shortWidth = reach();
+    const std::string longLine = "\t" + std::string(3000, 'y');
+    editor.Core().InsertText(longLine + "\r\n");
+    editor.Core().SetCaretOffset(0);
+    editor.Refresh();
+    EXPECT_EQ(reach(), 8 + 3000);
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_End);
+    QTest::keyClicks(&editor, "zz"); // typed at its end
+    EXPECT_EQ(reach(), 8 + 3002);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    editor.Core().SelectRange(0, longLine.size() + 4);
+    QTest::keyClick(&editor, Qt::Key_Delete, Qt::ShiftModifier); // cut away
+    EXPECT_EQ(reach(), shortWidth);
+    QTest::keyClick(&editor, Qt::Key_Insert, Qt::ShiftModifier); // and pasted back
+    EXPECT_EQ(reach(), 8 + 3002);
+}
+
+// The compiler's error mark goes with the next key and with the next click, in the text or in the
+// gutter.
+TEST_F(SmartEditorControl, AKeyOrAClickRemovesTheErrorMark) {
+    const struct {
+        const char* name;
+        std::function<void(TVornBasicEditor&)> input;
+    } inputs[] = {
+        {"key", [](TVornBasicEditor& e) { QTest::keyClick(&e, Qt::Key_Right); }},
+        {"click in the text",
+         [](TVornBasicEditor& e) {
+             QTest::mouseClick(e.viewport(), Qt::LeftButton, {},
+                               QPoint(e.GutterWidth() + 3 * e.CharWidth(), e.LineHeight() / 2));
+         }},
+        {"click in the gutter",
+         [](TVornBasicEditor& e) {
+             QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, QPoint(2, e.LineHeight() / 2));
+         }},
+    };
+    for (const auto& row : inputs) {
+        TVornBasicEditor editor;
+        editor.resize(400, 200);
+        editor.show();
+        editor.setFocus();
+        editor.Core().InsertText("a := 1\r\nb := 2\r\n");
+        editor.SetErrorLine(0);
+        editor.ShowErrorMark(true);
+        const QColor mark = ColourOf(editor.Core().elementMap[vorn::kErrorLine].Background);
+        const auto marked = [&] {
+            editor.Refresh();
+            return editor.viewport()->grab().toImage().pixelColor(editor.viewport()->width() - 3,
+                                                                  editor.LineHeight() / 2) == mark;
+        };
+        EXPECT_TRUE(marked()) << row.name;
+        row.input(editor);
+        EXPECT_FALSE(marked()) << row.name;
+    }
+}
+
+// Ctrl+Shift+digit sets a bookmark and Ctrl+digit goes to it on any layout: the digit row is known
+// by its key, not by what it types (ě š č ... on the Czech row, the digits only with Shift; ! @ #
+// ... with Shift on the US one). Key codes are X key codes, key symbols X key symbols.
+TEST_F(PaintedEditor, BookmarkKeysFollowTheDigitRowOnCzechAndUsLayouts) {
+    settings.KeyMapping = 0;
+    editor.ApplySettings(settings);
+    editor.setFocus();
+    struct Press {
+        int key;
+        const char* text;
+        quint32 code;
+        quint32 symbol;
+    };
+    const struct {
+        const char* layout;
+        int mark;
+        Press set; // with Ctrl+Shift
+        Press go;  // with Ctrl
+    } layouts[] = {
+        {"US", 0, {Qt::Key_ParenRight, ")", 19, 0x29}, {Qt::Key_0, "0", 19, 0x30}},
+        {"US", 2, {Qt::Key_At, "@", 11, 0x40}, {Qt::Key_2, "2", 11, 0x32}},
+        {"Czech", 0, {Qt::Key_0, "0", 19, 0x30}, {Qt::Key_Eacute, "é", 19, 0xE9}},
+        {"Czech", 2, {Qt::Key_2, "2", 11, 0x32}, {0x11A, "ě", 11, 0x1EC}},
+    };
+    const auto send = [&](const Press& press, Qt::KeyboardModifiers modifiers) {
+        const quint32 state = (modifiers & Qt::ShiftModifier ? 1 : 0) | 4;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, press.key, modifiers, press.code, press.symbol, state,
+                            QString::fromUtf8(press.text));
+            QApplication::sendEvent(&editor, &event);
+        }
+    };
+    for (const auto& row : layouts) {
+        editor.Core().SetCaretOffset(13); // the "g" of "\tgamma"
+        send(row.set, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(editor.Core().BookmarkOffset(row.mark), static_cast<std::int32_t>(13))
+            << row.layout << " " << row.mark;
+        editor.Core().SetCaret(0, 0);
+        send(row.go, Qt::ControlModifier);
+        EXPECT_EQ(editor.Core().CaretOffset(), 13u) << row.layout << " " << row.mark;
+        EXPECT_EQ(editor.Core().Text().AllText(), "alpha beta\r\n\tgamma\r\n") << row.layout;
+        editor.Core().ToggleBookmark(row.mark);
+    }
 }
 
 TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
