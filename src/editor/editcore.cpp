@@ -8,10 +8,25 @@
 namespace panolcd {
 namespace {
 
+// Cp1250Upper of every byte, made once: a replace-all searches once for each of its hits.
+const std::array<char, 256>& UpperTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> upper{};
+        for (int b = 0; b < 256; ++b)
+            upper[static_cast<std::size_t>(b)] = Cp1250Upper(static_cast<char>(b));
+        return upper;
+    }();
+    return table;
+}
+
+char Upper(char c) {
+    return UpperTable()[static_cast<unsigned char>(c)];
+}
+
 bool MatchesAt(const TextBuffer& text, std::string_view find, std::size_t at, bool matchCase) {
     for (std::size_t i = 0; i < find.size(); ++i) {
         const char c = text.At(at + i);
-        if (matchCase ? c != find[i] : Cp1250Upper(c) != Cp1250Upper(find[i]))
+        if (matchCase ? c != find[i] : Upper(c) != Upper(find[i]))
             return false;
     }
     return true;
@@ -45,8 +60,7 @@ std::optional<std::size_t> FindInText(const TextBuffer& text, std::string_view f
     std::array<bool, 256> starts{};
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        starts[static_cast<std::size_t>(b)] =
-            matchCase ? c == find[0] : Cp1250Upper(c) == Cp1250Upper(find[0]);
+        starts[static_cast<std::size_t>(b)] = matchCase ? c == find[0] : Upper(c) == Upper(find[0]);
     }
     const std::string_view runs[2] = {text.Before(), text.After()};
     const std::size_t bases[2] = {0, text.Before().size()};
