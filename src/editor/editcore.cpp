@@ -19,14 +19,10 @@ const std::array<char, 256>& UpperTable() {
     return table;
 }
 
-char Upper(char c) {
-    return UpperTable()[static_cast<unsigned char>(c)];
-}
-
 bool MatchesAt(const TextBuffer& text, std::string_view find, std::size_t at, bool matchCase) {
     for (std::size_t i = 0; i < find.size(); ++i) {
         const char c = text.At(at + i);
-        if (matchCase ? c != find[i] : Upper(c) != Upper(find[i]))
+        if (matchCase ? c != find[i] : Cp1250Upper(c) != Cp1250Upper(find[i]))
             return false;
     }
     return true;
@@ -58,9 +54,13 @@ std::optional<std::size_t> FindInText(const TextBuffer& text, std::string_view f
     // Candidates are the bytes that can start a match, found by a table over the two runs of
     // the gap buffer as they lie in memory.
     std::array<bool, 256> starts{};
+    const std::array<char, 256>& upper = UpperTable();
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
-        starts[static_cast<std::size_t>(b)] = matchCase ? c == find[0] : Upper(c) == Upper(find[0]);
+        starts[static_cast<std::size_t>(b)] =
+            matchCase
+                ? c == find[0]
+                : upper[static_cast<std::size_t>(b)] == upper[static_cast<unsigned char>(find[0])];
     }
     const std::string_view runs[2] = {text.Before(), text.After()};
     const std::size_t bases[2] = {0, text.Before().size()};

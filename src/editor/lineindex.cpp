@@ -55,13 +55,9 @@ void LineIndex::Erased(std::size_t offset, std::size_t count) {
     length_ -= count;
 }
 
-bool LineIndex::Assign(std::string_view text) {
-    const auto count = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (count > capacity_)
-        return false;
+void LineIndex::Assign(std::string_view text) {
     Clear();
     Inserted(0, text);
-    return true;
 }
 
 void LineIndex::Clear() {

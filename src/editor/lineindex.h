@@ -30,8 +30,8 @@ public:
     // bytes erased from it.
     void Inserted(std::size_t offset, std::string_view bytes);
     void Erased(std::size_t offset, std::size_t count);
-    // A whole new text; false, and nothing changes, when its line feeds do not fit.
-    bool Assign(std::string_view text);
+    // A whole new text (the caller has checked that its line feeds fit).
+    void Assign(std::string_view text);
     void Clear();
 
 private:
