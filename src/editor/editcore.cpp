@@ -8,6 +8,17 @@
 namespace panolcd {
 namespace {
 
+// Cp1250Upper of every byte, made once: a replace-all searches once for each of its hits.
+const std::array<char, 256>& UpperTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> upper{};
+        for (int b = 0; b < 256; ++b)
+            upper[static_cast<std::size_t>(b)] = Cp1250Upper(static_cast<char>(b));
+        return upper;
+    }();
+    return table;
+}
+
 bool MatchesAt(const TextBuffer& text, std::string_view find, std::size_t at, bool matchCase) {
     for (std::size_t i = 0; i < find.size(); ++i) {
         const char c = text.At(at + i);
@@ -43,10 +54,13 @@ std::optional<std::size_t> FindInText(const TextBuffer& text, std::string_view f
     // Candidates are the bytes that can start a match, found by a table over the two runs of
     // the gap buffer as they lie in memory.
     std::array<bool, 256> starts{};
+    const std::array<char, 256>& upper = UpperTable();
     for (int b = 0; b < 256; ++b) {
         const char c = static_cast<char>(b);
         starts[static_cast<std::size_t>(b)] =
-            matchCase ? c == find[0] : Cp1250Upper(c) == Cp1250Upper(find[0]);
+            matchCase
+                ? c == find[0]
+                : upper[static_cast<std::size_t>(b)] == upper[static_cast<unsigned char>(find[0])];
     }
     const std::string_view runs[2] = {text.Before(), text.After()};
     const std::size_t bases[2] = {0, text.Before().size()};

@@ -165,6 +165,16 @@ public:
     // The element of every character of the line (without its break), as painted: the line's
     // override, the search hit, the selection, then the highlighter.
     std::vector<std::uint8_t> LineElements(std::size_t line);
+    // The same for the line's characters `from` .. `to` - 1 (indices within the line, clamped to
+    // it): only those are coloured, so a long line costs what is asked for.
+    std::vector<std::uint8_t> LineElements(std::size_t line, std::size_t from, std::size_t to);
+    // What a row of the view shows from display column `first`: at most `columns` cells, each
+    // with its character (blank for a tab's cells) and its element.
+    struct Cells {
+        std::string chars;
+        std::vector<std::uint8_t> elements;
+    };
+    Cells VisibleCells(std::size_t line, std::int32_t first, std::int32_t columns);
     // The element painted at a display cell; behind the line's text the blanks' element.
     int ElementAt(std::int32_t column, std::int32_t line);
 

@@ -86,6 +86,14 @@ std::uint8_t EditorSyntax::ColourLine(std::string_view line, std::uint8_t /*star
     return 0;
 }
 
+void EditorSyntax::ColourRange(std::string_view line, std::uint8_t start, std::size_t from,
+                               std::size_t to, std::uint8_t* elements) {
+    std::vector<std::uint8_t> all(line.size(), element::kPlainText);
+    ColourLine(line, start, all.data());
+    std::copy(all.begin() + static_cast<std::ptrdiff_t>(from),
+              all.begin() + static_cast<std::ptrdiff_t>(to), elements);
+}
+
 int EditorSyntax::LineElementOverride(std::size_t /*line*/) {
     return 0;
 }

@@ -82,6 +82,10 @@ public:
     // One element per character of the line (without its break); the state at its end.
     virtual std::uint8_t ColourLine(std::string_view line, std::uint8_t start,
                                     std::uint8_t* elements);
+    // ColourLine's elements of the characters `from` .. `to` - 1 only (to <= line.size()), into
+    // `elements[0 .. to - from)`. A highlighter that can stop early overrides it.
+    virtual void ColourRange(std::string_view line, std::uint8_t start, std::size_t from,
+                             std::size_t to, std::uint8_t* elements);
     // An element that paints the whole line, or 0.
     virtual int LineElementOverride(std::size_t line);
     // Before each key or command is carried out.

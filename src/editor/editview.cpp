@@ -89,12 +89,15 @@ void SmartEditCore::UpdateLineStates(std::size_t line) {
     auto at = static_cast<std::size_t>(text_.dirtyFirst);
     const std::size_t feeds = text_.LineCount();
     std::uint8_t state = at == 0 ? 0 : text_.LineState(at - 1);
+    std::string scratch;
+    std::size_t start = text_.LineStart(at);
     // Line k's slot holds the state at its end. Past the dirty range, a state that comes out as
     // it was stored means every later one is right too.
     while (at < line && at < feeds) {
-        const std::size_t start = text_.LineStart(at);
-        const std::string lineText = text_.Text(start, text_.LineStart(at + 1) - start);
-        const std::uint8_t end = syntax_->LineEndState(lineText, state);
+        const std::size_t next = text_.LineStart(at + 1);
+        const std::uint8_t end =
+            syntax_->LineEndState(text_.Span(start, next - start, scratch), state);
+        start = next;
         const bool unchanged = text_.LineState(at) == end;
         text_.SetLineState(at, end);
         if (unchanged && static_cast<std::int64_t>(at) >= text_.dirtyLast) {
@@ -115,30 +118,79 @@ void SmartEditCore::UpdateLineStates(std::size_t line) {
 }
 
 std::vector<std::uint8_t> SmartEditCore::LineElements(std::size_t line) {
+    return LineElements(line, 0, text_.Length());
+}
+
+std::vector<std::uint8_t> SmartEditCore::LineElements(std::size_t line, std::size_t from,
+                                                      std::size_t to) {
     line = std::min(line, text_.LineCount());
     const std::size_t start = text_.LineStart(line);
-    const std::string lineText = text_.Text(start, text_.LineEnd(line) - start);
-    std::vector<std::uint8_t> elements(lineText.size(), element::kPlainText);
+    const std::size_t length = text_.LineEnd(line) - start;
+    to = std::min(to, length);
+    from = std::min(from, to);
+    std::vector<std::uint8_t> elements(to - from, element::kPlainText);
     if (const int override = syntax_->LineElementOverride(line); override != 0) {
         std::fill(elements.begin(), elements.end(), static_cast<std::uint8_t>(override));
         return elements;
     }
-    if (highlightActive_) {
+    if (highlightActive_ && from < to) {
         UpdateLineStates(line);
         const std::uint8_t state = line == 0 ? 0 : text_.LineState(line - 1);
-        syntax_->ColourLine(lineText, state, elements.data());
+        std::string scratch;
+        syntax_->ColourRange(text_.Span(start, length, scratch), state, from, to, elements.data());
     }
     const auto inside = [](std::size_t at, std::int32_t begin, std::int32_t end) {
         return begin >= 0 && begin < end && at >= static_cast<std::size_t>(begin) &&
                at < static_cast<std::size_t>(end);
     };
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (inside(start + i, text_.foundBegin, text_.foundEnd))
+        const std::size_t at = start + from + i;
+        if (inside(at, text_.foundBegin, text_.foundEnd))
             elements[i] = element::kSearchHit;
-        else if (inside(start + i, text_.blockBegin, text_.blockEnd))
+        else if (inside(at, text_.blockBegin, text_.blockEnd))
             elements[i] = element::kSelection;
     }
     return elements;
+}
+
+SmartEditCore::Cells SmartEditCore::VisibleCells(std::size_t line, std::int32_t first,
+                                                 std::int32_t columns) {
+    Cells cells;
+    line = std::min(line, text_.LineCount());
+    first = std::max(first, 0);
+    const std::int32_t last = first + std::max(columns, 0);
+    const std::size_t start = text_.LineStart(line);
+    const std::size_t end = text_.LineEnd(line);
+    const std::int32_t tab = std::max(1, tabSize);
+    const auto width = [&](std::size_t at, std::int32_t column) {
+        return text_.At(at) == '\t' ? tab - column % tab : 1;
+    };
+    // The characters whose cells reach into the view: a tab may begin left of it.
+    std::size_t from = start;
+    std::int32_t column = 0;
+    while (from < end && column + width(from, column) <= first) {
+        column += width(from, column);
+        ++from;
+    }
+    const std::int32_t fromColumn = column;
+    std::size_t to = from;
+    while (to < end && column < last) {
+        column += width(to, column);
+        ++to;
+    }
+    const std::vector<std::uint8_t> elements = LineElements(line, from - start, to - start);
+    column = fromColumn;
+    for (std::size_t at = from; at < to; ++at) {
+        const char c = text_.At(at);
+        const std::int32_t next = column + width(at, column);
+        for (; column < next; ++column) {
+            if (column < first || column >= last)
+                continue;
+            cells.chars += c == '\t' ? ' ' : c;
+            cells.elements.push_back(elements[at - from]);
+        }
+    }
+    return cells;
 }
 
 int SmartEditCore::ElementAt(std::int32_t column, std::int32_t line) {
@@ -151,7 +203,8 @@ int SmartEditCore::ElementAt(std::int32_t column, std::int32_t line) {
     const bool behind = at >= text_.LineEnd(index);
     if (behind)
         return highlightActive_ ? element::kBlanks : element::kPlainText;
-    return LineElements(index)[at - text_.LineStart(index)];
+    const std::size_t inLine = at - text_.LineStart(index);
+    return LineElements(index, inLine, inLine + 1).front();
 }
 
 } // namespace panolcd

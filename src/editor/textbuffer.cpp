@@ -31,7 +31,7 @@ std::string EditorBackupName(std::string_view fileName) {
     return ChangeFileExt(fileName, ".~" + (ext.size() > 1 ? ext.substr(1, 2) : std::string()));
 }
 
-TextBuffer::TextBuffer() : text_(kTextCapacity), states_(kStateCapacity) {
+TextBuffer::TextBuffer() : text_(kTextCapacity), states_(kStateCapacity), lines_(kStateCapacity) {
     bookmarks.fill(kNone);
 }
 
@@ -41,52 +41,38 @@ std::string TextBuffer::AllText() const {
     return text;
 }
 
-void TextBuffer::MoveGap(std::size_t offset) {
+std::string_view TextBuffer::Span(std::size_t offset, std::size_t count,
+                                  std::string& scratch) const {
     offset = std::min(offset, Length());
-    const std::size_t gap = text_.GapPos();
-    if (offset < gap)
-        gapLine_ -= CountLineFeeds(text_.Before().substr(offset));
-    else if (offset > gap)
-        gapLine_ += CountLineFeeds(text_.After().substr(0, offset - gap));
-    text_.MoveGap(offset);
+    count = std::min(count, Length() - offset);
+    const std::string_view before = text_.Before();
+    if (offset + count <= before.size())
+        return before.substr(offset, count);
+    if (offset >= before.size())
+        return text_.After().substr(offset - before.size(), count);
+    scratch = text_.Text(offset, count);
+    return scratch;
 }
 
-std::size_t TextBuffer::LineOf(std::size_t offset) {
-    MoveGap(offset);
-    return gapLine_;
+std::size_t TextBuffer::LineOf(std::size_t offset) const {
+    return lines_.FeedsBefore(std::min(offset, Length()));
 }
 
-std::size_t TextBuffer::LineStart(std::size_t line) {
-    line = std::min(line, lineFeeds_);
-    if (line == 0)
-        return 0;
-    // The line starts right after the line-th line feed. Walk from the gap, whose count of line
-    // feeds before it is known; `feeds` counts those before `offset`.
-    std::size_t offset = text_.GapPos();
-    std::size_t feeds = gapLine_;
-    while (feeds < line) {
-        if (At(offset) == '\n')
-            ++feeds;
-        ++offset;
-    }
-    while (feeds > line || At(offset - 1) != '\n') {
-        --offset;
-        if (At(offset) == '\n')
-            --feeds;
-    }
-    return offset;
+std::size_t TextBuffer::LineStart(std::size_t line) const {
+    line = std::min(line, LineCount());
+    return line == 0 ? 0 : lines_.Feed(line - 1) + 1;
 }
 
-std::size_t TextBuffer::LineEnd(std::size_t line) {
-    if (line >= lineFeeds_)
+std::size_t TextBuffer::LineEnd(std::size_t line) const {
+    if (line >= LineCount())
         return Length();
     const std::size_t start = LineStart(line);
-    const std::size_t feed = LineStart(line + 1) - 1;
+    const std::size_t feed = lines_.Feed(line);
     return feed > start && At(feed - 1) == '\r' ? feed - 1 : feed;
 }
 
 void TextBuffer::SetLineState(std::size_t lineFeed, std::uint8_t state) {
-    if (lineFeed >= lineFeeds_)
+    if (lineFeed >= LineCount())
         return;
     states_.Set(lineFeed, static_cast<char>(state));
 }
@@ -110,9 +96,8 @@ void TextBuffer::Insert(std::size_t offset, std::string_view bytes) {
         return;
     const std::size_t line = LineOf(offset);
     text_.Insert(offset, bytes);
-    gapLine_ += feeds;
+    lines_.Inserted(offset, bytes);
     states_.Insert(line, std::string(feeds, '\0'));
-    lineFeeds_ += feeds;
 
     const auto n = static_cast<std::int32_t>(bytes.size());
     const auto at = static_cast<std::int32_t>(offset);
@@ -140,10 +125,10 @@ void TextBuffer::Erase(std::size_t offset, std::size_t count) {
         return;
     count = std::min(count, Length() - offset);
     const std::size_t line = LineOf(offset);
-    const std::size_t feeds = CountLineFeeds(text_.After().substr(0, count));
+    const std::size_t feeds = LineOf(offset + count) - line;
     text_.Erase(offset, count);
+    lines_.Erased(offset, count);
     states_.Erase(line, feeds);
-    lineFeeds_ -= feeds;
 
     const auto from = static_cast<std::int32_t>(offset);
     const auto to = static_cast<std::int32_t>(offset + count);
@@ -166,8 +151,7 @@ void TextBuffer::Erase(std::size_t offset, std::size_t count) {
 void TextBuffer::Clear() {
     text_.Clear();
     states_.Clear();
-    lineFeeds_ = 0;
-    gapLine_ = 0;
+    lines_.Clear();
     blockBegin = blockEnd = 0;
     foundBegin = foundEnd = kNone;
     bookmarks.fill(kNone);
@@ -196,8 +180,7 @@ void TextBuffer::Load(const std::string& fileName) {
         throw ESmartEditError(TextTooLongMessage());
     text_.Assign(bytes);
     states_.Assign(std::string(feeds, '\0'));
-    lineFeeds_ = feeds;
-    gapLine_ = 0;
+    lines_.Assign(bytes);
     MarkDirty(0, feeds);
 }
 

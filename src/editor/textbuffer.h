@@ -5,6 +5,7 @@
 
 #include "common/error.h"
 #include "editor/gapstore.h"
+#include "editor/lineindex.h"
 
 #include <array>
 #include <cstdint>
@@ -46,19 +47,22 @@ public:
     // The text before and after the store's gap, for scans that need no joined copy.
     std::string_view Before() const { return text_.Before(); }
     std::string_view After() const { return text_.After(); }
+    // `count` bytes from `offset` without a copy when they lie on one side of the gap;
+    // otherwise copied into `scratch`.
+    std::string_view Span(std::size_t offset, std::size_t count, std::string& scratch) const;
     // The number of line feeds: the last line is LineCount().
-    std::size_t LineCount() const { return lineFeeds_; }
+    std::size_t LineCount() const { return lines_.Count(); }
     // Line feeds before `offset`: the line it lies on.
-    std::size_t LineOf(std::size_t offset);
+    std::size_t LineOf(std::size_t offset) const;
     // The offset line `line` starts at (clamped to the last line).
-    std::size_t LineStart(std::size_t line);
+    std::size_t LineStart(std::size_t line) const;
     // The line's end: its CR LF or LF, or the text's end.
-    std::size_t LineEnd(std::size_t line);
+    std::size_t LineEnd(std::size_t line) const;
     std::uint8_t LineState(std::size_t lineFeed) const {
         return static_cast<std::uint8_t>(states_.At(lineFeed));
     }
     void SetLineState(std::size_t lineFeed, std::uint8_t state);
-    void MarkAllDirty() { MarkDirty(0, lineFeeds_); }
+    void MarkAllDirty() { MarkDirty(0, LineCount()); }
 
     // Raise ESmartEditError when the text or its line breaks do not fit; nothing changes then.
     void Insert(std::size_t offset, std::string_view bytes);
@@ -80,14 +84,11 @@ public:
     std::int64_t dirtyFirst = 0, dirtyLast = -1;
 
 private:
-    void MoveGap(std::size_t offset);
     void MarkDirty(std::size_t first, std::size_t last);
 
     GapStore text_;
     GapStore states_;
-    std::size_t lineFeeds_ = 0;
-    // Line feeds before the text store's gap.
-    std::size_t gapLine_ = 0;
+    LineIndex lines_;
 };
 
 } // namespace panolcd

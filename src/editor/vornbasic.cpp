@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <mutex>
 
 namespace panolcd {
@@ -219,12 +220,66 @@ TSmartEditorSettings VornBasicSyntax::DefaultSettings() const {
 }
 
 std::uint8_t VornBasicSyntax::LineEndState(std::string_view line, std::uint8_t start) {
-    return Lex(line, start, nullptr);
+    // What Lex returns, found faster: only comments outlast a line. Numbers, words and character
+    // codes never contain a quote, brace or parenthesis, so outside strings and comments only
+    // those three bytes change anything; inside, only the byte that closes them does.
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const auto skipTo = [&](char c) {
+        const void* found = std::memchr(at, c, static_cast<std::size_t>(end - at));
+        at = found == nullptr ? end : static_cast<const char*>(found) + 1;
+        return found != nullptr;
+    };
+    int state = start <= 4 ? start : 0;
+    while (at < end) {
+        switch (state) {
+        case 0:
+            while (at < end && *at != '"' && *at != '(' && *at != '{')
+                ++at;
+            if (at < end) {
+                const char c = *at++;
+                state = c == '"' ? 6 : c == '(' ? 2 : 1;
+            }
+            break;
+        case 1:
+            if (skipTo('}'))
+                state = 0;
+            break;
+        case 2:
+            if (*at == '*') {
+                ++at;
+                state = 3;
+            } else {
+                state = 0;
+            }
+            break;
+        case 3:
+            if (skipTo('*'))
+                state = 4;
+            break;
+        case 4: {
+            const char c = *at++;
+            state = c == ')' ? 0 : c == '*' ? 4 : 3;
+            break;
+        }
+        default: // 6, a string
+            if (skipTo('"'))
+                state = 0;
+            break;
+        }
+    }
+    return static_cast<std::uint8_t>(state <= 4 ? state : 0);
 }
 
 std::uint8_t VornBasicSyntax::ColourLine(std::string_view line, std::uint8_t start,
                                          std::uint8_t* elements) {
     return Lex(line, start, elements);
+}
+
+void VornBasicSyntax::ColourRange(std::string_view line, std::uint8_t start, std::size_t from,
+                                  std::size_t to, std::uint8_t* elements) {
+    std::fill(elements, elements + (to - from), std::uint8_t{element::kPlainText});
+    Lex(line, start, elements, from, to);
 }
 
 int VornBasicSyntax::LineElementOverride(std::size_t line) {
@@ -233,25 +288,30 @@ int VornBasicSyntax::LineElementOverride(std::size_t line) {
                : 0;
 }
 
-std::uint8_t VornBasicSyntax::Lex(std::string_view line, std::uint8_t start,
-                                  std::uint8_t* elements) const {
+std::uint8_t VornBasicSyntax::Lex(std::string_view line, std::uint8_t start, std::uint8_t* elements,
+                                  std::size_t from, std::size_t to) const {
     // States kept across lines: 1 { } comment, 2 after "(", 3 (* *) comment, 4 the same after "*".
     // Within a line also 6 string, 7..10 number, 11..12 character code, 13 hex number,
     // 14 identifier.
     int state = start <= 4 ? start : 0;
     std::size_t wordStart = 0;
+    to = std::min(to, line.size());
     const auto set = [&](std::size_t i, int element) {
-        if (elements != nullptr)
-            elements[i] = static_cast<std::uint8_t>(element);
+        if (elements != nullptr && i >= from && i < to)
+            elements[i - from] = static_cast<std::uint8_t>(element);
     };
     const auto endWord = [&](std::size_t end) {
-        if (elements == nullptr)
+        if (elements == nullptr || end <= from || wordStart >= to)
             return;
         if (keywords_->Find(AsciiUpper(line.substr(wordStart, end - wordStart))))
-            std::fill(elements + wordStart, elements + end, std::uint8_t{vorn::kKeyword});
+            std::fill(elements + (std::max(wordStart, from) - from),
+                      elements + (std::min(end, to) - from), std::uint8_t{vorn::kKeyword});
     };
     std::size_t i = 0;
     while (i < line.size()) {
+        // Past the range only a word or a "(" still open can change colours inside it.
+        if (i >= to && state != 14 && state != 2)
+            break;
         const auto c = static_cast<unsigned char>(line[i]);
         int next = -1; // -1: the token ends, the character is read again in state 0
         int element = 0;

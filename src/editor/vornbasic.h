@@ -83,6 +83,8 @@ public:
     std::uint8_t LineEndState(std::string_view line, std::uint8_t start) override;
     std::uint8_t ColourLine(std::string_view line, std::uint8_t start,
                             std::uint8_t* elements) override;
+    void ColourRange(std::string_view line, std::uint8_t start, std::size_t from, std::size_t to,
+                     std::uint8_t* elements) override;
     int LineElementOverride(std::size_t line) override;
     // Any key or command takes the error mark away.
     void BeforeCommand() override { errorMarkShown_ = false; }
@@ -93,8 +95,12 @@ public:
     bool ErrorMarkShown() const { return errorMarkShown_; }
 
 private:
-    // The colouring machine; without `elements` it only follows the states.
-    std::uint8_t Lex(std::string_view line, std::uint8_t start, std::uint8_t* elements) const;
+    // The colouring machine; without `elements` it only follows the states. Only the characters
+    // `from` .. `to` - 1 are coloured, into elements[0 ..); with a range that ends before the
+    // line, the machine stops once their colours are settled (the state returned then means
+    // nothing).
+    std::uint8_t Lex(std::string_view line, std::uint8_t start, std::uint8_t* elements,
+                     std::size_t from = 0, std::size_t to = std::string_view::npos) const;
 
     std::shared_ptr<const TStringHashTable> keywords_;
     std::int32_t errorLine_ = 0;

@@ -39,6 +39,11 @@ public:
         }
         return state;
     }
+    void ColourRange(std::string_view line, std::uint8_t start, std::size_t from, std::size_t to,
+                     std::uint8_t* elements) override {
+        coloured = std::max(coloured, to - from);
+        EditorSyntax::ColourRange(line, start, from, to, elements);
+    }
     int LineElementOverride(std::size_t line) override { return line == overrideLine ? 3 : 0; }
     void LinesInserted(std::size_t first, std::size_t count) override {
         inserted.emplace_back(first, count);
@@ -46,6 +51,7 @@ public:
     void BeforeCommand() override { ++commands; }
 
     int scanned = 0;
+    std::size_t coloured = 0; // the most characters coloured at once
     int commands = 0;
     std::size_t overrideLine = 1000;
     std::vector<std::pair<std::size_t, std::size_t>> inserted;
@@ -189,6 +195,59 @@ TEST_F(EditorView, ElementsFollowOverrideHitSelectionAndHighlighter) {
     EXPECT_EQ(editor.ElementAt(40, 0), 3);
     EXPECT_EQ(editor.ElementAt(0, 1), 0);
     EXPECT_EQ(editor.ElementAt(0, 99), element::kBlanks); // below the last line
+}
+
+// A row of the view is the slice of the whole line with its tabs expanded, from any column, for
+// any tab size, with the selection, the search hit and comments in it.
+TEST_F(EditorView, VisibleCellsAreTheSliceOfTheExpandedLine) {
+    editor.InsertText("\tab{c\td}\t\te\r\nx\ty\r\n\r\nlast\t");
+    editor.SetHighlightActive(true);
+    editor.SelectRange(2, 5);
+    editor.Text().foundBegin = 6;
+    editor.Text().foundEnd = 8;
+    for (const int tab : {1, 3, 8}) {
+        editor.tabSize = tab;
+        for (std::size_t line = 0; line <= editor.Text().LineCount(); ++line) {
+            const std::size_t start = editor.Text().LineStart(line);
+            const std::string text = editor.Text().Text(start, editor.Text().LineEnd(line) - start);
+            const std::vector<std::uint8_t> elements = editor.LineElements(line);
+            std::string chars;
+            std::vector<std::uint8_t> cells;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const std::size_t n = text[i] == '\t' ? tab - chars.size() % tab : 1;
+                chars.append(n, text[i] == '\t' ? ' ' : text[i]);
+                cells.insert(cells.end(), n, elements[i]);
+            }
+            for (int first = 0; first <= static_cast<int>(chars.size()) + 2; ++first) {
+                for (const int columns : {0, 1, 4, 100}) {
+                    const auto row = editor.VisibleCells(line, first, columns);
+                    const std::string what = std::to_string(tab) + "/" + std::to_string(line) +
+                                             "/" + std::to_string(first) + "/" +
+                                             std::to_string(columns);
+                    const auto from = std::min(chars.size(), static_cast<std::size_t>(first));
+                    const auto count = std::min(chars.size() - from, std::size_t(columns));
+                    EXPECT_EQ(row.chars, chars.substr(from, count)) << what;
+                    EXPECT_EQ(row.elements, std::vector<std::uint8_t>(
+                                                cells.begin() + static_cast<long>(from),
+                                                cells.begin() + static_cast<long>(from + count)))
+                        << what;
+                }
+            }
+        }
+    }
+}
+
+// A row of a line of 300 000 characters colours only what it shows.
+TEST_F(EditorView, ALongLinesRowColoursOnlyItsColumns) {
+    editor.InsertText("{" + std::string(300000, 'x') + "}");
+    editor.SetHighlightActive(true);
+    for (const int first : {0, 150000, 299990}) {
+        syntax->coloured = 0;
+        const auto row = editor.VisibleCells(0, first, 80);
+        EXPECT_EQ(row.chars.size(), std::min<std::size_t>(80, 300002 - first));
+        EXPECT_EQ(row.elements.front(), 6); // inside the comment
+        EXPECT_LE(syntax->coloured, 80u);
+    }
 }
 
 TEST_F(EditorView, HooksHearOfNewLinesAndOfEveryCommand) {

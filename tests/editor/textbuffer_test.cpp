@@ -3,6 +3,8 @@
 
 #include "editor/textbuffer.h"
 
+#include "editor/editcore.h"
+
 #include "common/paths.h"
 #include "support/test_context.h"
 
@@ -96,6 +98,122 @@ TEST_F(EditorText, LinesFollowRandomChanges) {
         for (std::size_t i = 0; i < line; ++i)
             start = plain.find('\n', start) + 1;
         ASSERT_EQ(text.LineStart(line), start) << step;
+    }
+}
+
+// Line starts, ends and the line of every offset as a plain scan of the text finds them: a line
+// ends at LF (its CR LF or LF not part of it); a lone CR is an ordinary character.
+void ExpectLinesOf(TextBuffer& text, const std::string& plain, const std::string& context) {
+    std::vector<std::size_t> starts = {0};
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] == '\n')
+            starts.push_back(i + 1);
+    }
+    ASSERT_EQ(text.AllText(), plain) << context;
+    ASSERT_EQ(text.LineCount(), starts.size() - 1) << context;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        std::size_t end = line + 1 < starts.size() ? starts[line + 1] - 1 : plain.size();
+        if (end > starts[line] && line + 1 < starts.size() && plain[end - 1] == '\r')
+            --end;
+        ASSERT_EQ(text.LineStart(line), starts[line]) << context << " line " << line;
+        ASSERT_EQ(text.LineEnd(line), end) << context << " line " << line;
+    }
+    EXPECT_EQ(text.LineStart(starts.size() + 5), starts.back()) << context; // clamped
+    for (std::size_t at = 0, line = 0; at <= plain.size() + 1; ++at) {
+        while (line + 1 < starts.size() && starts[line + 1] <= at)
+            ++line;
+        ASSERT_EQ(text.LineOf(at), line) << context << " offset " << at;
+    }
+}
+
+// Every way of building and cutting small texts of all line ends, with the gap left at each
+// place: inserted in two pieces split anywhere, then every range erased.
+TEST_F(EditorText, LinesAtEveryGapPositionForEveryLineEnd) {
+    const std::string texts[] = {"",     "a",          "\n",         "\r\n",       "\r",
+                                 "a\rb", "one\r\ntwo", "a\n\nb\r\n", "\r\r\n\n\r", "x\r\ny\rz\n"};
+    const auto build = [&](const std::string& plain, std::size_t split) {
+        text.Clear();
+        text.Insert(0, plain.substr(split));
+        text.Insert(0, plain.substr(0, split));
+    };
+    for (const std::string& plain : texts) {
+        for (std::size_t split = 0; split <= plain.size(); ++split) {
+            const std::string context = "'" + plain + "' split " + std::to_string(split);
+            build(plain, split);
+            ExpectLinesOf(text, plain, context);
+            std::string scratch;
+            for (std::size_t at = 0; at <= plain.size(); ++at)
+                EXPECT_EQ(text.Span(at, 3, scratch), plain.substr(at, 3)) << context << at;
+            for (std::size_t at = 0; at < plain.size(); ++at) {
+                for (std::size_t count = 1; at + count <= plain.size(); ++count) {
+                    build(plain, split);
+                    text.Erase(at, count);
+                    std::string expected = plain;
+                    expected.erase(at, count);
+                    ExpectLinesOf(text, expected,
+                                  context + " erase " + std::to_string(at) + "+" +
+                                      std::to_string(count));
+                }
+            }
+        }
+    }
+}
+
+// Thousands of edits, undos and redos with mixed line ends: the lines always agree with a scan
+// of the text, and an undo or redo gives back the text exactly as it was.
+TEST_F(EditorText, LinesMatchAPlainScanThroughRandomEditsAndUndos) {
+    SmartEditCore editor;
+    editor.options &= ~eo::kGroupUndo;
+    editor.History().SetLimit(100000);
+    std::mt19937 random(11);
+    const std::string pieces[] = {"a", "\r\n", "\n", "\r", "xy\r\nz", "\r\n\r\n", "q\rw\n"};
+    std::vector<std::string> undone, redone; // the texts an undo and a redo must give back
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % (n + 1)); };
+    for (int step = 0; step < 3000; ++step) {
+        const std::string before = editor.Text().AllText();
+        const std::size_t length = before.size();
+        const std::size_t records = editor.History().UndoCount();
+        const unsigned kind = random() % 10;
+        if (kind < 2 && editor.Undo()) {
+            ASSERT_EQ(editor.Text().AllText(), undone.back()) << step;
+            undone.pop_back();
+            redone.push_back(before);
+        } else if (kind == 2 && editor.Redo()) {
+            ASSERT_EQ(editor.Text().AllText(), redone.back()) << step;
+            redone.pop_back();
+            undone.push_back(before);
+        } else if (kind >= 3) {
+            std::size_t caret = pick(length);
+            if (caret > 0 && caret < length && before[caret - 1] == '\r' && before[caret] == '\n')
+                --caret; // undo puts the caret back by line and column, never inside a CR LF
+            editor.SetCaretOffset(caret);
+            if (kind < 6 || length > 400) {
+                const std::size_t from = pick(length);
+                editor.SelectRange(from, from + pick(std::min<std::size_t>(length - from, 40)));
+                editor.DeleteSelection();
+            } else if (kind == 6) {
+                editor.Backspace();
+            } else {
+                editor.InsertText(pieces[random() % std::size(pieces)]);
+            }
+            // The caret's move and the change are an undo step each; both give back `before`.
+            const std::size_t added = editor.History().UndoCount() - records;
+            undone.insert(undone.end(), added, before);
+            if (added > 0)
+                redone.clear();
+        }
+        const std::string after = editor.Text().AllText();
+        if (const std::size_t at = editor.CaretOffset();
+            at > 0 && at < after.size() && after[at - 1] == '\r' && after[at] == '\n') {
+            // A change joined a CR and an LF around the caret: its place is not a line and
+            // column that an undo could restore, so the history starts anew.
+            editor.History().Clear();
+            undone.clear();
+            redone.clear();
+        }
+        ExpectLinesOf(editor.Text(), after, "step " + std::to_string(step));
+        if (::testing::Test::HasFatalFailure())
+            return;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "support/test_context.h"
 
+#include <random>
+
 namespace panolcd::testing {
 namespace {
 
@@ -109,6 +111,33 @@ TEST(VornBasicLexing, LineEndStatesFollowCommentsButNotStrings) {
     };
     for (const auto& row : table)
         EXPECT_EQ(syntax.LineEndState(row.line, row.start), row.end) << row.line;
+}
+
+// The quick end-state scan and the ranged colouring agree with colouring the whole line, on
+// random lines of the bytes that open and close tokens, from every state a line may start in.
+TEST(VornBasicLexing, QuickStatesAndRangesMatchTheWholeLine) {
+    VornBasicSyntax syntax;
+    std::mt19937 random(5);
+    const std::string_view alphabet = "{}()*\"#$0E.-9aZ_\\ \t\rif";
+    for (int round = 0; round < 1500; ++round) {
+        std::string line;
+        for (std::size_t n = random() % 24; n > 0; --n)
+            line += alphabet[random() % alphabet.size()];
+        if (random() % 3 == 0)
+            line += "end"; // a keyword at the line's end
+        for (std::uint8_t start = 0; start <= 6; ++start) {
+            std::vector<std::uint8_t> whole(line.size(), 0);
+            const std::uint8_t end = syntax.ColourLine(line, start, whole.data());
+            ASSERT_EQ(syntax.LineEndState(line, start), end) << line << " from " << int{start};
+            const std::size_t from = random() % (line.size() + 1);
+            const std::size_t to = from + random() % (line.size() - from + 1);
+            std::vector<std::uint8_t> part(to - from, 99);
+            syntax.ColourRange(line, start, from, to, part.data());
+            ASSERT_EQ(part, std::vector<std::uint8_t>(whole.begin() + static_cast<long>(from),
+                                                      whole.begin() + static_cast<long>(to)))
+                << line << " from " << int{start} << " [" << from << "," << to << ")";
+        }
+    }
 }
 
 TEST(VornBasicLexing, EditingTheOpeningLineRelexesOnlyWhileStatesChange) {

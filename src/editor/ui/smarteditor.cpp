@@ -196,26 +196,6 @@ WidestLine FindWidestLine(const TextBuffer& text, int tabSize) {
     return widest;
 }
 
-// A line's characters with tabs expanded, and the element of every cell.
-struct DisplayLine {
-    QString cells;
-    std::vector<std::uint8_t> elements;
-};
-
-DisplayLine Expand(const std::string& text, const std::vector<std::uint8_t>& elements,
-                   int tabSize) {
-    DisplayLine line;
-    const QString unicode = ToQString(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int cells = text[i] == '\t' ? tabSize - line.cells.size() % tabSize : 1;
-        for (int cell = 0; cell < cells; ++cell) {
-            line.cells += text[i] == '\t' ? QChar(' ') : unicode[static_cast<qsizetype>(i)];
-            line.elements.push_back(elements[i]);
-        }
-    }
-    return line;
-}
-
 } // namespace
 
 QColor ColourOf(std::uint32_t bgr) {
@@ -405,12 +385,13 @@ std::int64_t TSmartEditor::LineAtY(int y) const {
 }
 
 void TSmartEditor::PaintLine(QPainter& painter, std::size_t line, int y) {
-    TextBuffer& text = core_.Text();
-    const std::size_t start = text.LineStart(line);
-    const DisplayLine cells = Expand(text.Text(start, text.LineEnd(line) - start),
-                                     core_.LineElements(line), core_.tabSize);
     const int gutter = GutterWidth();
     const int width = viewport()->width();
+    // Only the cells in view, also of a line of megabytes: one more for a cell cut at the edge.
+    const int first = std::max(0, leftColumn_);
+    const SmartEditCore::Cells cells =
+        core_.VisibleCells(line, first, (width - gutter) / charWidth_ + 1);
+    const QString chars = ToQString(cells.chars);
     const auto count = static_cast<int>(cells.elements.size());
     // A line with an element of its own (the error line) has it across the whole row.
     if (const int override = core_.Syntax().LineElementOverride(line);
@@ -418,15 +399,13 @@ void TSmartEditor::PaintLine(QPainter& painter, std::size_t line, int y) {
         painter.fillRect(gutter, y, width - gutter, lineHeight_,
                          ColourOf(core_.elementMap[static_cast<std::size_t>(override)].Background));
     // Runs of cells in one element: their background, then their characters in its style.
-    int cell = std::max(0, leftColumn_);
+    int cell = 0;
     while (cell < count) {
         const std::uint8_t element = cells.elements[static_cast<std::size_t>(cell)];
         int end = cell + 1;
         while (end < count && cells.elements[static_cast<std::size_t>(end)] == element)
             ++end;
-        const int x = gutter + (cell - leftColumn_) * charWidth_;
-        if (x > width)
-            return;
+        const int x = gutter + (first + cell - leftColumn_) * charWidth_;
         const TLexElementMap& map =
             core_.elementMap.at(element < core_.elementMap.size() ? element : 0);
         painter.fillRect(x, y, (end - cell) * charWidth_, lineHeight_, ColourOf(map.Background));
@@ -434,9 +413,9 @@ void TSmartEditor::PaintLine(QPainter& painter, std::size_t line, int y) {
         painter.setPen(ColourOf(map.Foreground));
         // Each character in its own cell: a font's advance is seldom a whole pixel.
         for (int at = cell; at < end; ++at) {
-            const QChar c = cells.cells[at];
+            const QChar c = chars[at];
             if (c != QChar(' '))
-                painter.drawText(gutter + (at - leftColumn_) * charWidth_, y + ascent_, QString(c));
+                painter.drawText(x + (at - cell) * charWidth_, y + ascent_, QString(c));
         }
         cell = end;
     }
