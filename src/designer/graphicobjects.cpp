@@ -28,7 +28,7 @@ void TLCDGraphicBase::LoadFromRecord(std::span<std::uint8_t> record, const Objec
         Symbols[i] = view.Sym(static_cast<ObjectRecordView::Symbol>(i));
     Text = view.ObjText();
     if (!skipGeometry)
-        SetBounds(RecordToFrame({view.X1(), view.Y1(), view.X2(), view.Y2()}, scroll));
+        PlaceAt({view.X1(), view.Y1(), view.X2(), view.Y2()}, scroll);
 }
 
 void TLCDGraphicBase::StoreFields(ObjectFields& fields) const {
@@ -49,94 +49,91 @@ int TLCDGraphicBase::LcdHeight() const {
 }
 
 LcdCoords TLCDVectGrObj::FrameToRecord(Scroll scroll, const Frame& f) const {
-    const std::int64_t z = std::max(Zoom(), 1);
-    const std::int64_t m = Metrics().margin;
-    const std::int64_t h = scroll.h;
-    const std::int64_t v = scroll.v;
-    if (SouthWestToNorthEast()) {
-        return {SaturateToInt((f.left + std::int64_t{f.width} + h - m) / z - 1),
-                SaturateToInt((f.top + v + m) / z), SaturateToInt((f.left + h + m) / z),
-                SaturateToInt((f.top + std::int64_t{f.height} + v - m) / z - 1)};
-    }
     if (Kind == kObjCircle) {
-        const std::int64_t s =
-            std::min(std::int64_t{f.width} - 2 * m, std::int64_t{f.height} - 2 * m);
-        const std::int64_t u = s / 2;
-        return {SaturateToInt((f.left + h + u + m) / z), SaturateToInt((f.top + v + u + m) / z),
-                SaturateToInt(u / z), 0};
+        // The frame holds 2R + 1 pixels across, the centre pixel in the middle; a frame resized
+        // out of that shape holds the largest such circle from its top-left.
+        const std::int64_t z = std::max(Zoom(), 1);
+        const std::int64_t m = Metrics().margin;
+        const std::int64_t across =
+            std::min(std::int64_t{f.width} - 2 * m, std::int64_t{f.height} - 2 * m) / z;
+        const std::int64_t r = (across - 1) / 2;
+        return {SaturateToInt((f.left + std::int64_t{scroll.h} + m) / z + r),
+                SaturateToInt((f.top + std::int64_t{scroll.v} + m) / z + r), SaturateToInt(r), 0};
     }
-    return BaseFrameToRecord(scroll, f);
+    const LcdCoords box = BaseFrameToRecord(scroll, f);
+    if (!BoxedByCorners())
+        return box;
+    return {x1Right_ ? box.x2 : box.x1, y1Bottom_ ? box.y2 : box.y1, x1Right_ ? box.x1 : box.x2,
+            y1Bottom_ ? box.y1 : box.y2};
 }
 
 Frame TLCDVectGrObj::RecordToFrame(const LcdCoords& c, Scroll scroll) const {
-    const std::int64_t z = Zoom();
-    const std::int64_t m = Metrics().margin;
-    if (SouthWestToNorthEast()) {
-        return {SaturateToInt(c.x2 * z - scroll.h - m), SaturateToInt(c.y1 * z - scroll.v - m),
-                SaturateToInt((std::int64_t{c.x1} - c.x2 + 1) * z + 2 * m),
-                SaturateToInt((std::int64_t{c.y2} - c.y1 + 1) * z + 2 * m)};
-    }
     if (Kind == kObjCircle) {
+        const std::int64_t z = Zoom();
+        const std::int64_t m = Metrics().margin;
         const std::int64_t r = c.x2;
-        const int side = SaturateToInt(2 * (m + r * z));
+        const int side = SaturateToInt((2 * r + 1) * z + 2 * m);
         return {SaturateToInt((c.x1 - r) * z - scroll.h - m),
                 SaturateToInt((c.y1 - r) * z - scroll.v - m), side, side};
     }
-    return BaseRecordToFrame(c, scroll);
+    if (!BoxedByCorners())
+        return BaseRecordToFrame(c, scroll);
+    return BaseRecordToFrame(
+        {std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2)},
+        scroll);
 }
 
-void TLCDVectGrObj::DrawShape(LcdCanvas& canvas, Colour ink) const {
-    const int w = LcdWidth();
-    const int h = LcdHeight();
-    if (w <= 0 || h <= 0)
-        return;
+void TLCDVectGrObj::PlaceAt(const LcdCoords& c, Scroll scroll) {
+    // A vertical line keeps its direction flag for when it is widened.
+    x1Right_ = c.x1 > c.x2 || (c.x1 == c.x2 && SouthWestToNorthEast());
+    y1Bottom_ = c.y1 > c.y2;
+    TLCDGraphicBase::PlaceAt(c, scroll);
+}
+
+void TLCDVectGrObj::DrawShape(LcdCanvas& canvas, const LcdCoords& c, Colour ink) const {
     switch (Kind) {
     case kObjPoint:
-        LcdDot(canvas, 0, 0, ink);
+        LcdDot(canvas, c.x1, c.y1, ink);
         break;
     case kObjLine:
-        if (SouthWestToNorthEast()) {
-            const int dy = h == 1 && w > 1 ? 0 : h;
-            LcdLine(canvas, w - 1, 0, 0, dy, ink);
-        } else {
-            int dx = w;
-            int dy = h;
-            if (dx == 1 && dy > 1)
-                dx = 0;
-            if (dy == 1 && dx > 1)
-                dy = 0;
-            LcdLine(canvas, 0, 0, dx, dy, ink);
-        }
+        LcdLine(canvas, c.x1, c.y1, c.x2, c.y2, ink);
         break;
     case kObjRectangle:
-        LcdFrame(canvas, {0, 0, w, h}, ink);
-        break;
-    case kObjFilledRect:
-        canvas.FillRect({0, 0, w, h}, Index(ink));
-        break;
-    case kObjCircle: {
-        const int s = std::min(w, h);
-        LcdEllipse(canvas, {0, 0, s, s}, ink);
+    case kObjFilledRect: {
+        const int w = LcdWidth();
+        const int h = LcdHeight();
+        if (w <= 0 || h <= 0)
+            return;
+        const LcdRect r{c.x1, c.y1, SaturateToInt(std::int64_t{c.x1} + w),
+                        SaturateToInt(std::int64_t{c.y1} + h)};
+        if (Kind == kObjRectangle)
+            LcdFrame(canvas, r, ink);
+        else
+            canvas.FillRect(r, Index(ink));
         break;
     }
+    case kObjCircle:
+        LcdCircle(canvas, c.x1, c.y1, c.x2, ink);
+        break;
     default:
         break;
     }
 }
 
 void TLCDVectGrObj::PaintContent(Painter& painter) {
-    const LcdRect inner = InnerArea();
-    ZoomedCanvas zoomed(painter, inner.left, inner.top, std::max(Zoom(), 1));
+    const int m = Metrics().margin;
+    const Frame b = Bounds();
+    // The record's coordinates counted from the inner area's top-left, drawn as z × z blocks.
+    const LcdCoords at = FrameToRecord({}, {-m, -m, b.width, b.height});
+    ZoomedCanvas zoomed(painter, m, m, std::max(Zoom(), 1));
     const Colour ink = Locked()                 ? Colour::Silver
                        : Kind == kObjFilledRect ? Look.brush.colour
                                                 : Look.pen.colour;
-    DrawShape(zoomed, ink);
+    DrawShape(zoomed, at, ink);
 }
 
 void TLCDVectGrObj::PaintLcd(LcdCanvas& lcd, Scroll scroll) const {
-    const LcdCoords at = BaseFrameToRecord(scroll, Bounds());
-    ZoomedCanvas placed(lcd, at.x1, at.y1, 1);
-    DrawShape(placed, Colour::Black);
+    DrawShape(lcd, FrameToRecord(scroll, Bounds()), Colour::Black);
 }
 
 int SampleOffset(int half, int count, int i) {

@@ -36,15 +36,24 @@ public:
     std::string ClassName() const override { return "TLCDVectGrObj"; }
 
     bool SouthWestToNorthEast() const { return Kind == kObjLine && (Options & kOptLineSwNe) != 0; }
+    // A point's or a line's frame is the box of its two corners, however the record orders
+    // them; these say which edges X1 and Y1 lie on, so that storing gives the record back.
+    bool X1IsRight() const { return x1Right_; }
+    bool Y1IsBottom() const { return y1Bottom_; }
 
     void PaintContent(Painter& painter) override;
     void PaintLcd(LcdCanvas& lcd, Scroll scroll) const override;
     LcdCoords FrameToRecord(Scroll scroll, const Frame& frame) const override;
     Frame RecordToFrame(const LcdCoords& coords, Scroll scroll) const override;
+    void PlaceAt(const LcdCoords& coords, Scroll scroll) override;
 
 private:
-    // The shape in LCD pixels from (0, 0), `ink` its colour.
-    void DrawShape(LcdCanvas& canvas, Colour ink) const;
+    bool BoxedByCorners() const { return Kind == kObjPoint || Kind == kObjLine; }
+    // The shape of the record's coordinates `c` in LCD pixels, `ink` its colour.
+    void DrawShape(LcdCanvas& canvas, const LcdCoords& c, Colour ink) const;
+
+    bool x1Right_ = false;
+    bool y1Bottom_ = false;
 };
 
 class TLCDGraphObj : public TLCDGraphicBase {

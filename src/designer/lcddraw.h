@@ -20,6 +20,8 @@ public:
 
     void FillRect(const LcdRect& rect, std::uint8_t colour) override;
     void InkBlock(int x, int y, int z) override;
+    // The LCD pixels whose blocks meet the target's reach.
+    LcdRect Reach() const override;
 
 private:
     int X(std::int64_t x) const;
@@ -59,12 +61,16 @@ template <class Visit> void WalkLine(int x0, int y0, int x1, int y1, Visit visit
 }
 
 void LcdDot(LcdCanvas& canvas, int x, int y, Colour colour);
-// From `from` up to, not including, `to`. A line longer than 2^20 pixels (a damaged record) is
-// not drawn.
+// The line from (x0, y0) to (x1, y1) with both ends, as the terminal draws it (Bresenham): one
+// pixel a step along the longer axis from the first end, the other axis at the nearest pixel, a
+// tie going to the pixel nearer the first end. Only the steps inside the canvas's reach are
+// worked out, so a damaged record's line of any length costs no more than what shows.
 void LcdLine(LcdCanvas& canvas, int x0, int y0, int x1, int y1, Colour colour);
+// The circle of radius r around the pixel (cx, cy), as the terminal draws it (midpoint rule):
+// 2r + 1 pixels across, one pixel for radius 0, nothing for a negative one. Cut to the reach
+// like a line.
+void LcdCircle(LcdCanvas& canvas, int cx, int cy, int r, Colour colour);
 // The outline of left..right-1 × top..bottom-1.
 void LcdFrame(LcdCanvas& canvas, const LcdRect& rect, Colour colour);
-// The outline of the ellipse inscribed in left..right-1 × top..bottom-1.
-void LcdEllipse(LcdCanvas& canvas, const LcdRect& rect, Colour colour);
 
 } // namespace panolcd

@@ -16,6 +16,7 @@ public:
     // Only black is ink; the designer's other fills mark objects and are not on the LCD.
     void FillRect(const LcdRect& rect, std::uint8_t colour) override;
     void InkBlock(int x, int y, int z) override;
+    LcdRect Reach() const override { return {0, 0, image_.width, image_.height}; }
 
     bool Ink(int x, int y) const { return image_.Ink(x, y); }
     const BmpImage& Image() const { return image_; }

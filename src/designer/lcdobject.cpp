@@ -238,9 +238,10 @@ void TLCDObject::LoadFromRecord(std::span<std::uint8_t> record, const ObjectLook
     const ObjectRecordView view(record);
     Kind = view.Kind();
     Layer = view.Layer();
-    Flags = view.Flags();
+    // Selection lives in memory only: a record stored elsewhere with the bit set is not selected.
+    Flags = static_cast<std::uint8_t>(view.Flags() & ~kObjFlagSelected);
     if (!skipGeometry)
-        SetBounds(RecordToFrame({view.X1(), view.Y1(), view.X2(), view.Y2()}, scroll));
+        PlaceAt({view.X1(), view.Y1(), view.X2(), view.Y2()}, scroll);
     Look = look;
 }
 

@@ -118,6 +118,11 @@ public:
     void StoreToRecord(std::span<std::uint8_t> record, Scroll scroll) const;
     virtual LcdCoords FrameToRecord(Scroll scroll, const Frame& frame) const;
     virtual Frame RecordToFrame(const LcdCoords& coords, Scroll scroll) const;
+    // Gives the object the frame of `coords`; a kind whose frame alone does not tell which of
+    // its corners the coordinates name remembers that too.
+    virtual void PlaceAt(const LcdCoords& coords, Scroll scroll) {
+        SetBounds(RecordToFrame(coords, scroll));
+    }
     // Command kinds re-read what they show from the record and its sub-databases.
     virtual void RefreshFromRecord(const TDBRecordObj* /*record*/, Scroll /*scroll*/) {}
 

@@ -6,6 +6,7 @@
 #include "designer/objectkinds.h"
 #include "designer/textobjects.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/msgbox.h"
 #include "framework/records/appdata.h"
 #include "framework/records/recordobject.h"
 #include "framework/records/recordtype.h"
@@ -98,7 +99,28 @@ std::optional<std::string> CheckCorners(CornerDialog dialog, const CornerFields&
     return std::nullopt;
 }
 
+namespace {
+
+std::uint16_t graphDialogOptions = 0;
+
+// Holds the options of the graph whose dialog runs, for as long as it runs.
+struct GraphDialogScope {
+    explicit GraphDialogScope(std::uint16_t options) { graphDialogOptions = options; }
+    ~GraphDialogScope() { graphDialogOptions = 0; }
+    GraphDialogScope(const GraphDialogScope&) = delete;
+    GraphDialogScope& operator=(const GraphDialogScope&) = delete;
+};
+
+} // namespace
+
+std::uint16_t GraphDialogOptions() {
+    return graphDialogOptions;
+}
+
 std::optional<std::string> CheckGraphCorners(const CornerFields& f) {
+    // As width and height the bar's rules apply: neither may be negative.
+    if ((f.options & kOptUseRelDxDy) != 0)
+        return CheckCorners(CornerDialog::Bar, {kOptUseRelDxDy, f.x1, f.y1, f.x2, f.y2});
     return CheckCorners(CornerDialog::Rectangle, {0, f.x1, f.y1, f.x2, f.y2});
 }
 
@@ -149,12 +171,12 @@ std::vector<std::uint8_t> FillDialogRecord(const TLCDObject& object, Scroll scro
         break;
     case kObjGraph:
     case kObjGraphXY:
-        // Without a control for the relative form, the corners are shown as they are checked.
+        // No control shows the relative form, yet a relative graph is entered as one.
         view.Set<std::uint8_t>(0, static_cast<std::uint8_t>(graphic->Parameter & 0xFF));
         view.Set(kGraphX1, c.x1);
         view.Set(kGraphY1, c.y1);
-        view.Set(kGraphX2, c.x2);
-        view.Set(kGraphY2, c.y2);
+        view.Set(kGraphX2, x2);
+        view.Set(kGraphY2, y2);
         for (std::size_t i = 0; i < 4; ++i)
             view.SetText(kGraphSymbols + i * kSymbolBytes, kObjSymbolCap, graphic->Symbols[i]);
         view.SetText(kGraphText, kObjTextCap, graphic->Text);
@@ -237,8 +259,8 @@ void ApplyDialogRecord(TLCDObject& object, std::span<std::uint8_t> record, Scrol
     case kObjGraph:
     case kObjGraphXY:
         setParamByte(view.Get<std::uint8_t>(0));
-        c = {view.Get<std::int32_t>(kGraphX1), view.Get<std::int32_t>(kGraphY1),
-             view.Get<std::int32_t>(kGraphX2), view.Get<std::int32_t>(kGraphY2)};
+        fromRelative(view.Get<std::int32_t>(kGraphX1), view.Get<std::int32_t>(kGraphY1),
+                     view.Get<std::int32_t>(kGraphX2), view.Get<std::int32_t>(kGraphY2));
         for (std::size_t i = 0; i < 4; ++i)
             graphic->Symbols[i] = view.Text(kGraphSymbols + i * kSymbolBytes, kObjSymbolCap);
         graphic->Text = view.Text(kGraphText, kObjTextCap);
@@ -259,7 +281,7 @@ void ApplyDialogRecord(TLCDObject& object, std::span<std::uint8_t> record, Scrol
         break;
     }
     }
-    object.SetBounds(object.RecordToFrame(c, scroll));
+    object.PlaceAt(c, scroll);
 }
 
 bool EditDialogRecord(const char* recordType, std::vector<std::uint8_t>& record) {
@@ -282,11 +304,20 @@ bool EditDialogRecord(const char* recordType, std::vector<std::uint8_t>& record)
 
 bool EditInPropertyDialog(TLCDObject& object, Scroll scroll) {
     const auto dialog = ObjectDialogOf(object.Kind);
-    if (!dialog)
+    if (!dialog) {
+        // A kind without properties of its own says what it is.
+        MsgBox("", object.ClassName(), mb::kIconInformation | mb::kOk);
         return false;
+    }
     std::vector<std::uint8_t> record = FillDialogRecord(object, scroll);
-    if (!EditDialogRecord(dialog->recordType, record))
-        return false;
+    const auto* graphic = dynamic_cast<const TLCDGraphicBase*>(&object);
+    const bool graph = object.Kind == kObjGraph || object.Kind == kObjGraphXY;
+    {
+        const GraphDialogScope scope(
+            graph && graphic != nullptr && graphic->UsesRelDxDy() ? kOptUseRelDxDy : 0);
+        if (!EditDialogRecord(dialog->recordType, record))
+            return false;
+    }
     ApplyDialogRecord(object, record, scroll);
     return true;
 }

@@ -44,7 +44,8 @@ inline constexpr const char* kScreenHelpRecord = "TScrHlpParamDlgRec";
 bool EditDialogRecord(const char* recordType, std::vector<std::uint8_t>& record);
 
 // Runs the kind's dialog on the object (through the dialogs of the process) and takes a
-// confirmed record back; false when there is no dialog or the user did not confirm.
+// confirmed record back; false when the user did not confirm, or when the kind has no dialog,
+// which shows a message with the object's class name instead.
 bool EditInPropertyDialog(TLCDObject& object, Scroll scroll);
 
 // The coordinate part of the line, rectangle and bar dialogs.
@@ -64,7 +65,11 @@ void ApplyDirectionToggle(CornerFields& fields);
 // The message of the first rule a record breaks on OK (Windows-1250), none when it is accepted.
 // Relative lines and bars refuse a negative height, relative bars a negative width too.
 std::optional<std::string> CheckCorners(CornerDialog dialog, const CornerFields& fields);
-// The graph dialogs' corners are always absolute and follow the rectangle's rules.
+// The graph dialogs' corners follow the rectangle's rules, or as width and height (options bit 0)
+// the bar's.
 std::optional<std::string> CheckGraphCorners(const CornerFields& fields);
+// A graph dialog has no control for the relative form: while EditInPropertyDialog runs one on a
+// relative graph this is kOptUseRelDxDy, else 0.
+std::uint16_t GraphDialogOptions();
 
 } // namespace panolcd

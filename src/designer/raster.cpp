@@ -1,6 +1,7 @@
 #include "designer/raster.h"
 
 #include "designer/lcddraw.h"
+#include "designer/lcdobject.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,6 +96,13 @@ void Painter::Fill64(std::int64_t left, std::int64_t top, std::int64_t right, st
 
 void Painter::InkBlock(int x, int y, int z) {
     Fill64(x, y, std::int64_t{x} + z, std::int64_t{y} + z, Index(Colour::Black));
+}
+
+LcdRect Painter::Reach() const {
+    if (clip_.right <= clip_.left || clip_.bottom <= clip_.top)
+        return {};
+    return {SaturateToInt(clip_.left - dx_), SaturateToInt(clip_.top - dy_),
+            SaturateToInt(clip_.right - dx_), SaturateToInt(clip_.bottom - dy_)};
 }
 
 void Painter::Dot(int x, int y, Colour colour) {

@@ -71,6 +71,8 @@ public:
 
     void FillRect(const LcdRect& rect, std::uint8_t colour) override;
     void InkBlock(int x, int y, int z) override;
+    // The clip in the object's coordinates.
+    LcdRect Reach() const override;
 
     void Fill(const LcdRect& rect, Colour colour) { FillRect(rect, Index(colour)); }
     void Dot(int x, int y, Colour colour);

@@ -153,19 +153,25 @@ void SizeObjects(const std::vector<TLCDObject*>& selected, int widthMode, int he
             const int value = across ? width : height;
             for (TLCDObject* o : selected) {
                 LcdCoords c = o->FrameToRecord(s, o->Bounds());
+                const auto* shape = dynamic_cast<const TLCDVectGrObj*>(o);
+                // X1 (Y1) on the frame's right (bottom) edge.
+                const bool flipped =
+                    shape != nullptr && (across ? shape->X1IsRight() : shape->Y1IsBottom());
+                std::int32_t& first = across ? c.x1 : c.y1;
+                std::int32_t& second = across ? c.x2 : c.y2;
                 if (o->Kind == kObjCircle) {
                     if (across)
                         c.x2 = value / 2;
-                } else if (auto* line = dynamic_cast<TLCDVectGrObj*>(o);
-                           line != nullptr && line->SouthWestToNorthEast() && across) {
-                    // Its right edge is X1: move that one, the frame never inverts.
-                    c.x1 = c.x2 + value;
-                } else if (across) {
-                    c.x2 = c.x1 + value;
+                } else if (flipped && o->Kind == kObjPoint) {
+                    // The point stays where it is; the far corner of its handle moves.
+                    second = SaturateToInt(std::int64_t{first} - value);
+                } else if (flipped) {
+                    // The left (top) edge stays; the frame never inverts.
+                    first = SaturateToInt(std::int64_t{second} + value);
                 } else {
-                    c.y2 = c.y1 + value;
+                    second = SaturateToInt(std::int64_t{first} + value);
                 }
-                o->SetBounds(o->RecordToFrame(c, s));
+                o->PlaceAt(c, s);
             }
         }
     }

@@ -30,6 +30,10 @@ void TLCDTextObj::PaintContent(Painter& painter) {
     const LcdRect inner = InnerArea();
     const Brush brush = Locked() ? Brush{false, Colour::Silver} : Look.brush;
     DrawText(painter, inner, inner.left, inner.top, ToLcdBrush(brush), Zoom(), font, DisplayText);
+    // A glyph's ink may reach past its width into the next cell, and the terminal keeps it, as
+    // the LCD picture does: the cells' background must not cover it, so the ink goes on last.
+    if (!brush.clear)
+        DrawText(painter, inner, inner.left, inner.top, LcdBrush{}, Zoom(), font, DisplayText);
 }
 
 void TLCDTextObj::PaintLcd(LcdCanvas& lcd, Scroll scroll) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace panolcd {
 
@@ -33,6 +34,13 @@ public:
     virtual void FillRect(const LcdRect& rect, std::uint8_t color) = 0;
     // A z × z block of ink with its top-left corner at (x, y).
     virtual void InkBlock(int x, int y, int z) = 0;
+    // The part of the canvas drawing can land on: shapes are cut to it before they are walked,
+    // so that one whose coordinates lie far out costs no more than what shows.
+    virtual LcdRect Reach() const {
+        constexpr int lo = std::numeric_limits<int>::min();
+        constexpr int hi = std::numeric_limits<int>::max();
+        return {lo, lo, hi, hi};
+    }
 };
 
 } // namespace panolcd

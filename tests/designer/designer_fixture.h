@@ -94,7 +94,7 @@ protected:
         designer_->InsertObject(layer, layer, 0, kind);
         EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
         TLCDObject& object = *designer_->Scene().Objects().back().object;
-        object.SetBounds(object.RecordToFrame(c, designer_->ScrollPosition()));
+        object.PlaceAt(c, designer_->ScrollPosition());
         return object;
     }
     static Frame Center(const TLCDObject& o) {

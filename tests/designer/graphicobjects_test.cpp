@@ -1,5 +1,6 @@
 // Graphic objects: the LCD pixels of every shape at zoom 1, the window's picture as their
-// block-scaled copy, the frames of south-west lines and circles, and the graph previews.
+// block-scaled copy, lines and circles against the test's own Bresenham and midpoint rules, the
+// frames of lines, points and circles, and the graph previews.
 
 #include "designer/graphicobjects.h"
 #include "designer/objectkinds.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -52,27 +55,6 @@ TEST(GraphicObjects, ShapesOnTheLcdAndTheirZoomedPictures) {
          {2, 1, 2, 1},
          0,
          {"........", "..#.....", "........", "........", "........", "........"}},
-        {"horizontal line one pixel tall",
-         kObjLine,
-         {1, 2, 6, 2},
-         0,
-         {"........", "........", ".######.", "........", "........", "........"}},
-        {"vertical line one pixel wide",
-         kObjLine,
-         {3, 0, 3, 4},
-         0,
-         {"...#....", "...#....", "...#....", "...#....", "...#....", "........"}},
-        {"45 degrees, end point left out",
-         kObjLine,
-         {0, 0, 4, 4},
-         0,
-         {"#.......", ".#......", "..#.....", "...#....", "....#...", "........"}},
-        // From (right - 1, top) to (left, bottom), so one step steeper than 45 degrees.
-        {"south-west to north-east",
-         kObjLine,
-         {4, 0, 0, 4},
-         kOptLineSwNe,
-         {"....#...", "...#....", "..#.....", "..#.....", ".#......", "........"}},
         {"rectangle",
          kObjRectangle,
          {1, 1, 5, 3},
@@ -83,12 +65,6 @@ TEST(GraphicObjects, ShapesOnTheLcdAndTheirZoomedPictures) {
          {1, 1, 3, 2},
          0,
          {"........", ".###....", ".###....", "........", "........", "........"}},
-        // Centre and radius 3: the circle fills the 6 × 6 square of the frame.
-        {"circle of radius 3",
-         kObjCircle,
-         {3, 3, 3, 0},
-         0,
-         {".####...", "#....#..", "#....#..", "#....#..", "#....#..", ".####..."}},
     };
     for (const Case& c : cases) {
         auto record = ShapeRecord(c.kind, c.coords, c.options);
@@ -112,26 +88,180 @@ TEST(GraphicObjects, ShapesOnTheLcdAndTheirZoomedPictures) {
     }
 }
 
-TEST(GraphicObjects, FramesOfSouthWestLinesAndCircles) {
+// The pixels of a shape near the LCD: -10..249 × -10..137.
+class Pixels {
+public:
+    static constexpr long kLow = -10, kWidth = 260, kHeight = 148;
+    void Set(long x, long y) {
+        if (Near(x, y))
+            ink_[static_cast<std::size_t>((y - kLow) * kWidth + x - kLow)] = true;
+    }
+    bool At(long x, long y) const {
+        return Near(x, y) && ink_[static_cast<std::size_t>((y - kLow) * kWidth + x - kLow)];
+    }
+
+private:
+    static bool Near(long x, long y) {
+        return x >= kLow && y >= kLow && x < kLow + kWidth && y < kLow + kHeight;
+    }
+    std::vector<bool> ink_ = std::vector<bool>(kWidth * kHeight);
+};
+
+// Bresenham as the terminal steps it from (x0, y0): the error term decides each step along the
+// longer axis.
+Pixels ReferenceLine(long x0, long y0, long x1, long y1) {
+    Pixels p;
+    const long dx = std::labs(x1 - x0), dy = std::labs(y1 - y0);
+    const long sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    const bool alongX = dx >= dy;
+    const long major = alongX ? dx : dy, minor = alongX ? dy : dx;
+    long error = 2 * minor - major, k = 0;
+    for (long i = 0; i <= major; ++i) {
+        if (alongX)
+            p.Set(x0 + sx * i, y0 + sy * k);
+        else
+            p.Set(x0 + sx * k, y0 + sy * i);
+        if (error > 0) {
+            ++k;
+            error -= 2 * major;
+        }
+        error += 2 * minor;
+    }
+    return p;
+}
+
+// The midpoint circle: from (r, 0) up the first octant, mirrored eight ways.
+Pixels ReferenceCircle(long cx, long cy, long r) {
+    Pixels p;
+    for (long x = r, y = 0, d = 1 - r; y <= x;) {
+        for (const auto& [a, b] : {std::pair{x, y}, {y, x}})
+            for (const long u : {-a, a})
+                for (const long v : {-b, b})
+                    p.Set(cx + u, cy + v);
+        ++y;
+        if (d < 0) {
+            d += 2 * y + 1;
+        } else {
+            --x;
+            d += 2 * (y - x) + 1;
+        }
+    }
+    return p;
+}
+
+// The shape of `record` drawn in the LCD picture, and in the window at each zoom scrolled to
+// the expected pixels' box and 2 more (cut to -8..247 × -8..135), must both be `expected`.
+void ExpectPicture(std::vector<std::uint8_t>& record, const Pixels& expected, const char* what) {
+    long left = 248, top = 136, right = -8, bottom = -8;
+    for (long y = -8; y < 136; ++y)
+        for (long x = -8; x < 248; ++x)
+            if (expected.At(x, y)) {
+                left = std::min(left, std::max(x - 2, -8L));
+                top = std::min(top, std::max(y - 2, -8L));
+                right = std::max(right, std::min(x + 3, 248L));
+                bottom = std::max(bottom, std::min(y + 3, 136L));
+            }
+    ASSERT_LT(left, right) << what;
+    for (const int z : {1, 2, 4}) {
+        const Scroll scroll{static_cast<int>(left * z), static_cast<int>(top * z)};
+        TLCDVectGrObj object(z);
+        object.LoadFromRecord(record, LookOfKind(ObjectRecordView(record).Kind()), scroll, false);
+        LcdImage lcd({240, 128});
+        object.PaintLcd(lcd, scroll);
+        int wrong = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 240; ++x)
+                wrong += lcd.Ink(x, y) != expected.At(x, y);
+        EXPECT_EQ(wrong, 0) << what << ": LCD pixels wrong, zoom " << z;
+        Raster raster(static_cast<int>((right - left) * z), static_cast<int>((bottom - top) * z));
+        Painter painter(raster, object.WindowRect());
+        object.Paint(painter);
+        wrong = 0;
+        for (int y = 0; y < raster.Height(); ++y)
+            for (int x = 0; x < raster.Width(); ++x)
+                wrong +=
+                    (raster.At(x, y) == Colour::Black) != expected.At(x / z + left, y / z + top);
+        EXPECT_EQ(wrong, 0) << what << ": window pixels wrong, zoom " << z;
+    }
+}
+
+TEST(GraphicObjects, LinesRunFromTheFirstCornerToTheSecondWithBothEnds) {
+    struct Case {
+        LcdCoords c;
+        std::uint16_t options;
+    } const cases[] = {{{10, 10, 30, 15}, 0},             // shallow, east-south-east
+                       {{130, 5, 135, 30}, 0},            // steep, south-south-east
+                       {{120, 5, 100, 25}, kOptLineSwNe}, // 45 degrees south-west to north-east
+                       {{30, 40, 10, 40}, kOptLineSwNe},  // horizontal with the flag: 21 pixels
+                       {{10, 40, 30, 40}, 0},             // and without
+                       {{40, 20, 40, 3}, 0},              // vertical, upwards
+                       {{40, 20, 3, 27}, 0},  // west-south-west, corners reversed, no flag
+                       {{40, 20, 35, 2}, 0},  // north-north-west
+                       {{20, 30, 50, 22}, 0}, // east-north-east
+                       {{20, 30, 25, 2}, 0},  // north-north-east
+                       {{50, 5, 44, 31}, kOptLineSwNe}, // south-south-west
+                       {{7, 7, 7, 7}, 0},               // one pixel
+                       {{7, 7, 7, 7}, kOptLineSwNe},    // one pixel with the flag
+                       {{-100000, 60, 100000, 70}, 0},  // longer than 65 536 pixels, across the LCD
+                       {{100, -70000, 110, 70000}, kOptLineSwNe}};
+    for (const Case& c : cases) {
+        auto record = ShapeRecord(kObjLine, c.c, c.options);
+        const std::string what = std::to_string(c.c.x1) + "," + std::to_string(c.c.y1) + "," +
+                                 std::to_string(c.c.x2) + "," + std::to_string(c.c.y2);
+        ExpectPicture(record, ReferenceLine(c.c.x1, c.c.y1, c.c.x2, c.c.y2), what.c_str());
+    }
+}
+
+TEST(GraphicObjects, CirclesAreCentredOnTheirPixel) {
+    for (int r = 0; r <= 50; ++r) {
+        auto record = ShapeRecord(kObjCircle, {60, 64, r, 0});
+        ExpectPicture(record, ReferenceCircle(60, 64, r), ("radius " + std::to_string(r)).c_str());
+    }
+    auto big = ShapeRecord(kObjCircle, {120, 100060, 100000, 0}); // its top crosses the LCD
+    ExpectPicture(big, ReferenceCircle(120, 100060, 100000), "radius 100000");
+    // A point sits on X1, Y1 whichever corner of its frame that is.
+    Pixels dot;
+    dot.Set(20, 9);
+    for (const LcdCoords c : {LcdCoords{20, 9, 30, 15}, {20, 9, 10, 15}, {20, 9, 10, 3}}) {
+        auto point = ShapeRecord(kObjPoint, c);
+        ExpectPicture(point, dot, "point");
+    }
+}
+
+TEST(GraphicObjects, FramesGiveTheirRecordsBack) {
     TLCDVectGrObj circle(1);
     auto record = ShapeRecord(kObjCircle, {100, 60, 40, 0});
     circle.LoadFromRecord(record, LookOfKind(kObjCircle), {}, false);
-    EXPECT_EQ(circle.Bounds(), (Frame{55, 15, 90, 90}));
-    // Resized to a non-square frame: the largest centred circle that fits.
-    circle.SetBounds({55, 15, 90, 70});
+    EXPECT_EQ(circle.Bounds(), (Frame{55, 15, 91, 91})); // 81 pixels across and the margins
+    // Resized to a non-square frame: the largest circle that fits, from the top-left.
+    circle.SetBounds({55, 15, 91, 71});
     EXPECT_EQ(circle.FrameToRecord({}, circle.Bounds()), (LcdCoords{90, 50, 30, 0}));
 
-    for (const int z : {1, 2, 4}) {
-        TLCDVectGrObj line(z);
-        auto stored = ShapeRecord(kObjLine, {30, 5, 10, 25}, kOptLineSwNe);
-        line.LoadFromRecord(stored, LookOfKind(kObjLine), {3, 1}, false);
-        EXPECT_EQ(line.Bounds().left, 10 * z - 3 - MetricsOf(z).margin); // the left edge at X2
-        line.StoreToRecord(stored, {3, 1});
-        const ObjectRecordView view(stored);
-        EXPECT_EQ((LcdCoords{view.X1(), view.Y1(), view.X2(), view.Y2()}),
-                  (LcdCoords{30, 5, 10, 25}));
-        EXPECT_EQ(view.Options(), kOptLineSwNe);
-    }
+    const struct {
+        std::uint8_t kind;
+        LcdCoords c;
+        std::uint16_t options;
+    } cases[] = {{kObjCircle, {100, 60, 40, 0}, 0},
+                 {kObjCircle, {-7, 3, 0, 0}, 0},
+                 {kObjCircle, {5, 5, -3, 0}, 0},
+                 {kObjLine, {30, 5, 10, 25}, kOptLineSwNe},
+                 {kObjLine, {30, 25, 10, 5}, 0},
+                 {kObjLine, {10, 25, 30, 5}, kOptLineSwNe},
+                 {kObjLine, {10, 5, 10, 25}, kOptLineSwNe},
+                 {kObjPoint, {20, 9, 10, 3}, 0}};
+    for (const auto& c : cases)
+        for (const int z : {1, 2, 4})
+            for (const Scroll scroll : {Scroll{}, Scroll{8 * z, 4 * z}, Scroll{-12 * z, 0}}) {
+                TLCDVectGrObj object(z);
+                auto stored = ShapeRecord(c.kind, c.c, c.options);
+                const auto before = stored;
+                object.LoadFromRecord(stored, LookOfKind(c.kind), scroll, false);
+                EXPECT_EQ(
+                    object.RecordToFrame(object.FrameToRecord(scroll, object.Bounds()), scroll),
+                    object.Bounds());
+                object.StoreToRecord(stored, scroll);
+                EXPECT_EQ(stored, before) << int(c.kind) << " zoom " << z;
+            }
 }
 
 TEST(GraphicObjects, GraphPreviews) {

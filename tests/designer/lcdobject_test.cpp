@@ -199,6 +199,26 @@ TEST(LcdObject, SelectionFrameAndHandlesAtZoom1) {
                                    sides, sides, frame, handles, handles, full, handles, handles}));
 }
 
+// Selection lives in memory: a record stored with the bit set (by another program) loads
+// unselected, so that no picture shows its handles.
+TEST(LcdObject, AStoredSelectedBitIsNotLoaded) {
+    std::vector<std::uint8_t> record(ObjectRecordView::kSize, 0);
+    const ObjectRecordView view(record);
+    view.SetKind(kObjRectangle);
+    view.SetLayer(kGraphicLayer);
+    view.SetFlags(kObjFlagSelected | kObjFlagHelpScreen);
+    view.SetX2(9), view.SetY2(9);
+    auto object = CreateObjectOfKind(kObjRectangle, 1);
+    object->LoadFromRecord(record, LookOfKind(kObjRectangle), {}, false);
+    EXPECT_EQ(object->Flags, kObjFlagHelpScreen);
+    Raster raster(30, 30);
+    Painter painter(raster, object->WindowRect());
+    object->Paint(painter);
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x)
+            EXPECT_NE(raster.At(x, y), Colour::Red) << x << "," << y;
+}
+
 class RecordingCommand final : public TLCDCmdObject {
 public:
     using TLCDCmdObject::TLCDCmdObject;

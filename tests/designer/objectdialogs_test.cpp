@@ -56,9 +56,9 @@ TEST_F(ObjectDialogs, AConfirmedDialogWithNoEditsChangesNoByte) {
             object->LoadFromRecord(record, LookOfKind(c.kind), {8, 4}, false);
             std::vector<std::uint8_t> dialog = FillDialogRecord(*object, {8, 4});
             ASSERT_EQ(dialog.size(), ObjectDialogOf(c.kind)->recordSize) << int(c.kind);
-            // A graph's second corner is a position even in the relative form.
+            // A relative graph's second corner is its width and height.
             if (c.kind == kObjGraphXY) {
-                EXPECT_EQ(RecordView(dialog).Get<std::int32_t>(9), c.coords.x2);
+                EXPECT_EQ(RecordView(dialog).Get<std::int32_t>(9), c.coords.x2 - c.coords.x1);
             }
             ApplyDialogRecord(*object, dialog, {8, 4});
             object->StoreToRecord(record, {8, 4});
@@ -144,6 +144,34 @@ TEST_F(ObjectDialogs, TheChecksOnOkAndTheirOrder) {
     SetCorners(CornerDialog::Bar, bar, {kOptUseRelDxDy, 1, 2, 3, 4});
     EXPECT_EQ(RecordView(bar).Get<std::int32_t>(3), 1);
     EXPECT_EQ(RecordView(bar).Get<std::uint16_t>(1), kOptUseRelDxDy);
+}
+
+TEST_F(ObjectDialogs, ARelativeGraphIsEnteredAsWidthAndHeight) {
+    std::vector<std::uint8_t> record = Record(kObjGraph, {100, 10, 140, 60}, kOptUseRelDxDy);
+    auto graph = CreateObjectOfKind(kObjGraph, 2);
+    graph->LoadFromRecord(record, LookOfKind(kObjGraph), {}, false);
+    std::vector<std::uint8_t> dialog = FillDialogRecord(*graph, {});
+    const RecordView view(dialog);
+    EXPECT_EQ(view.Get<std::int32_t>(9), 40);
+    EXPECT_EQ(view.Get<std::int32_t>(13), 50);
+    // A width smaller than X1 is no error in this form; a negative one is.
+    EXPECT_FALSE(CheckGraphCorners({kOptUseRelDxDy, 100, 10, 40, 50}));
+    EXPECT_EQ(CheckGraphCorners({kOptUseRelDxDy, 100, 10, -1, 50}), Cz("Chyba : šířka Dx < 0"));
+    view.Set<std::int32_t>(9, 20);
+    ApplyDialogRecord(*graph, dialog, {});
+    graph->StoreToRecord(record, {});
+    EXPECT_EQ(ObjectRecordView(record).X2(), 120);
+    EXPECT_EQ(ObjectRecordView(record).Y2(), 60);
+}
+
+TEST_F(ObjectDialogs, AKindWithoutADialogShowsItsClassName) {
+    for (const std::uint8_t kind : {std::uint8_t{0}, std::uint8_t{20}}) {
+        auto object = CreateObjectOfKind(kind, 1);
+        EXPECT_FALSE(EditInPropertyDialog(*object, {}));
+    }
+    ASSERT_EQ(User().shown.size(), 2u);
+    EXPECT_EQ(User().shown[0].text, "TLCDObject");
+    EXPECT_EQ(User().shown[1].text, "TLCDObject");
 }
 
 } // namespace

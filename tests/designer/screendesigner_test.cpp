@@ -335,7 +335,7 @@ TEST_F(Designer, AlignmentAndSizes) {
     auto* line = dynamic_cast<TLCDVectGrObj*>(&Add(kObjLine, {50, 10, 30, 40}));
     ASSERT_NE(line, nullptr);
     line->Options |= kOptLineSwNe;
-    line->SetBounds(line->RecordToFrame({50, 10, 30, 40}, designer.ScrollPosition()));
+    line->PlaceAt({50, 10, 30, 40}, designer.ScrollPosition());
     for (TLCDObject* o : {&a, &b, &c})
         o->Deselect();
     const int left = line->Bounds().left;
@@ -687,7 +687,7 @@ TEST_F(Designer, GuidesFollowAPointsPixelAndACirclesSquare) {
     TLCDObject& b = Add(kObjRectangle, {10, 80, 20, 89});
     const int m = MetricsOf(2).margin;
     const int pixel = point.Bounds().left + m;
-    const int circleRight = circle.Bounds().left + m + 20 * 2;
+    const int circleRight = circle.Bounds().left + m + 21 * 2; // 2R + 1 pixels across
     const int frameMiddle = Inner(point).left + (Inner(point).right - Inner(point).left) / 2;
     // b's left edge two pixels short of the point's pixel: pulled onto it; of the right edge or
     // the middle of the point's frame (which it does not draw): left alone.

@@ -187,6 +187,47 @@ TEST_F(TextObjects, CharactersOnTheLcdAndTheirZoomedPicture) {
     }
 }
 
+TEST_F(TextObjects, InkPastAGlyphsWidthShowsInTheWindowAsOnTheLcd) {
+    // 'C' is 3 pixels wide but inks its fourth and fifth columns, inside the next cell.
+    RasterFont font;
+    font.height = 3;
+    const std::vector<std::uint8_t> past{0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1};
+    for (int code = 0; code < 256; ++code)
+        font.glyphs.push_back({5, code == 'C' ? past : std::vector<std::uint8_t>(15, 0)});
+    std::vector<std::uint8_t> bytes = *WriteFnt(font);
+    bytes[FontView::kTableAt + 4 * ('C' - FontView(bytes.data(), bytes.size()).First())] = 3;
+    std::ofstream(TempDir() / "I.FNT", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    auto bank = TDBRecordObj::New({}, 0, schema::kRecFontBank);
+    FontBankRecordView(bank->RecData).SetFontNum(2);
+    FontBankRecordView(bank->RecData).SetFontFileName("i.fnt");
+    SubDataBase(RootRecord(), kDBFontBanks)->Insert(std::move(bank));
+
+    for (const std::uint8_t kind : {kObjEdit, kObjEditP, kObjText}) {
+        auto record = Record(kind, 2, {2, 1, 0, 0}, "CC");
+        ObjectRecordView(record).SetObjText(kind == kObjText ? "CC" : "\"CC\"");
+        for (const int z : {1, 2, 4}) {
+            auto object = CreateObjectOfKind(kind, z);
+            object->LoadFromRecord(record, LookOfKind(kind), {}, false);
+            LcdImage lcd({240, 128});
+            object->PaintLcd(lcd, {});
+            const std::string row = ".....##.##..";
+            EXPECT_EQ(LcdRows(lcd, 0, 0, 12, 5),
+                      (std::vector<std::string>{std::string(12, '.'), row, row, row,
+                                                std::string(12, '.')}));
+            Raster raster(16 * z, 8 * z);
+            Painter painter(raster, object->WindowRect());
+            object->Paint(painter);
+            int mismatches = 0;
+            for (int y = 0; y < raster.Height(); ++y)
+                for (int x = 0; x < raster.Width(); ++x)
+                    mismatches += (raster.At(x, y) == Colour::Black) != lcd.Ink(x / z, y / z);
+            EXPECT_EQ(mismatches, 0) << int(kind) << " zoom " << z;
+        }
+    }
+}
+
 TEST_F(TextObjects, AnEnumerationShowsItsNamedConstantOrTheLongest) {
     auto record = TDBRecordObj::New("", 0, schema::kRecObjectEnum);
     record->RecData = Record(kObjEnum, 1, {4, 5, 30, 20}, "");

@@ -28,16 +28,11 @@ public:
         lcd_.FillRect(r, panolcd::Index(kInk));
     }
     void InkBlock(int x, int y, int z) override { lcd_.InkBlock(x, y, z); }
-    void Line(int x0, int y0, int x1, int y1) {
-        panolcd::LcdLine(lcd_, x0, y0, x1, y1, kInk);
-        Dot(x1, y1);
-    }
+    void Line(int x0, int y0, int x1, int y1) { panolcd::LcdLine(lcd_, x0, y0, x1, y1, kInk); }
     void Frame(int x0, int y0, int x1, int y1) {
         panolcd::LcdFrame(lcd_, {x0, y0, x1 + 1, y1 + 1}, kInk);
     }
-    void Circle(int cx, int cy, int r) {
-        panolcd::LcdEllipse(lcd_, {cx - r, cy - r, cx + r + 1, cy + r + 1}, kInk);
-    }
+    void Circle(int cx, int cy, int r) { panolcd::LcdCircle(lcd_, cx, cy, r, kInk); }
     void Text(int x, int y, const char* utf8, int zoom = 1) {
         panolcd::DrawText(*this, {0, 0, kWidth, kHeight}, x, y, {}, zoom, font_.View(),
                           panolcd::Utf8ToCp1250(utf8));

@@ -184,8 +184,9 @@ TObjectProp_Dlg::TObjectProp_Dlg(QWidget* owner, const char* caption,
     if (check == PropCheck::Graph) {
         RecordValidator().OnValidate = [this](TRecordValidator&, TrBuffer record) {
             // The graph type comes first, then the four corners.
-            return Refuse(CheckGraphCorners(
-                {0, IntIn(record, 1), IntIn(record, 2), IntIn(record, 3), IntIn(record, 4)}));
+            return Refuse(
+                CheckGraphCorners({GraphDialogOptions(), IntIn(record, 1), IntIn(record, 2),
+                                   IntIn(record, 3), IntIn(record, 4)}));
         };
     }
 }
