@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     }
     SetPictureReader(&ReadPictureWithQt);
     if (IsBatchCommand(args)) {
-        const int status = RunBatchCommand(ProgramPath(argv[0]), args, std::cerr);
+        const int status = RunBatchCommand(ProgramPath(argv[0]), args, std::cout, std::cerr);
         ReleaseContext();
         return status;
     }
