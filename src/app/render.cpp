@@ -268,9 +268,13 @@ std::optional<std::string> Prepare(TDBRecordObj& screen, const RenderOptions& o,
             return o.project + ": " + ChoiceText(o.cases[i]) + ": case " + construct.variable +
                    " of screen " + std::to_string(ScreenRecordView(screen.RecData).ScrNum()) +
                    " has no variant " + o.cases[i].variant;
+        // A later choice of the same construct takes the place of an earlier one.
+        std::uint32_t layers = 0;
         for (const CaseVariant& each : construct.variants)
-            replaced |= std::uint32_t{1} << each.layer;
-        chosen |= std::uint32_t{1} << construct.variants[static_cast<std::size_t>(variant)].layer;
+            layers |= std::uint32_t{1} << each.layer;
+        replaced |= layers;
+        chosen = (chosen & ~layers) |
+                 std::uint32_t{1} << construct.variants[static_cast<std::size_t>(variant)].layer;
     }
     drawn.designerLayers = (o.layers.value_or(saved) & ~replaced) | chosen;
     drawn.terminalLayers = o.layers ? (*o.layers & ~replaced) | chosen
