@@ -298,8 +298,9 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
     if (name == "TerminalPreview_Action")
         return active == ChildKind::Screen;
     // The preview shows the screen; nothing is put on it or taken off meanwhile.
-    if (TerminalPreviewOn() && (name == "ToBackLCDObj_Action" || name == "ToFrontLCDObj_Action" ||
-                                name == "ClearAllLCDObj_Action" || FindInsertAction(name) != nullptr))
+    if (TerminalPreviewOn() &&
+        (name == "ToBackLCDObj_Action" || name == "ToFrontLCDObj_Action" ||
+         name == "ClearAllLCDObj_Action" || FindInsertAction(name) != nullptr))
         return false;
     if (name == "ZoomChange_Action" || name == "ToBackLCDObj_Action" ||
         name == "ToFrontLCDObj_Action" ||

@@ -277,8 +277,8 @@ std::optional<std::string> Prepare(TDBRecordObj& screen, const RenderOptions& o,
                  std::uint32_t{1} << construct.variants[static_cast<std::size_t>(variant)].layer;
     }
     drawn.designerLayers = (o.layers.value_or(saved) & ~replaced) | chosen;
-    drawn.terminalLayers = o.layers ? (*o.layers & ~replaced) | chosen
-                                    : TerminalLayers(constructs, chosen, saved);
+    drawn.terminalLayers =
+        o.layers ? (*o.layers & ~replaced) | chosen : TerminalLayers(constructs, chosen, saved);
     scene.SetLayers(drawn.designerLayers, o.helpScreen);
     return std::nullopt;
 }
@@ -372,8 +372,8 @@ std::optional<std::string> Render(const RenderOptions& o) {
     }
     for (const Output& output : outputs) {
         const auto at = std::find(screens.begin(), screens.end(), output.screen) - screens.begin();
-        if (auto failure =
-                WriteBytes(output.file, Picture(drawn[static_cast<std::size_t>(at)], o, output.file)))
+        if (auto failure = WriteBytes(output.file,
+                                      Picture(drawn[static_cast<std::size_t>(at)], o, output.file)))
             return failure;
     }
     if (!o.sheet.empty())

@@ -68,7 +68,7 @@ std::vector<std::uint8_t> ContactSheetPng(const std::vector<SheetScreen>& screen
         lcdHeight = std::max(lcdHeight, screen.lcd.height * zoom);
     }
     const int captionHeight = text != nullptr ? text->LineHeight() + 2 : 0;
-    const int cellWidth = lcdWidth + 2 + kGap;                    // the frame, then the gap
+    const int cellWidth = lcdWidth + 2 + kGap; // the frame, then the gap
     const int cellHeight = lcdHeight + 2 + captionHeight + kGap;
     const int count = static_cast<int>(screens.size());
     const int columns = std::min(count, kColumns);
@@ -93,7 +93,8 @@ std::vector<std::uint8_t> ContactSheetPng(const std::vector<SheetScreen>& screen
                 if (screen.lcd.Ink(x / zoom, y / zoom))
                     sheet.Set(left + 1 + x, top + 1 + y, Colour::Black);
         if (text != nullptr) {
-            const LcdRect clip{left, bottom + 1, left + cellWidth - kGap, bottom + 1 + captionHeight};
+            const LcdRect clip{left, bottom + 1, left + cellWidth - kGap,
+                               bottom + 1 + captionHeight};
             text->DrawText(sheet, clip, left, bottom + 2, screen.caption, Colour::Black);
         }
     }

@@ -212,8 +212,8 @@ TEST_F(Batch, TheTerminalViewFollowsTheZoomInPngAndBmp) {
     const BmpImage two = Rendered({"--screen", "1", "--zoom", "2"});
     ASSERT_EQ(two.width, 480);
     ASSERT_EQ(two.height, 256);
-    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--zoom", "2",
-                   "--terminal", "--out", Path("T.png")}),
+    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--zoom", "2", "--terminal",
+                   "--out", Path("T.png")}),
               0)
         << err_.str();
     const auto png = DecodePng(ReadBytes(Path("T.png")));
@@ -262,8 +262,8 @@ TEST_F(Batch, CaseChoosesTheVariantTheTerminalShows) {
         const char* choice;
         const BmpImage& expected;
     } const cases[] = {
-        {"3=0", layer3},    {"STAV=1", layer4}, {"5=1", layer4},
-        {"stav=else", layer5}, {"4=3", layer5},  {"STAV=2", layer4},
+        {"3=0", layer3},       {"STAV=1", layer4}, {"5=1", layer4},
+        {"stav=else", layer5}, {"4=3", layer5},    {"STAV=2", layer4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rendered({"--screen", "1", "--case", c.choice}).ink, c.expected.ink) << c.choice;
@@ -307,8 +307,11 @@ TEST_F(Batch, ListPrintsEveryScreenOnALine) {
 // All screens as BMPs, help screens beside them under their own names.
 TEST_F(Batch, AllScreensAsBmpsAndHelpScreens) {
     for (const bool help : {false, true}) {
-        std::vector<std::string> args{"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all",
-                                      "--format", "bmp", "--zoom", "2", "--out", Path("bmps")};
+        std::vector<std::string> args{"--render", PANOLCD_SAMPLE_PROJECT,
+                                      "--screen", "all",
+                                      "--format", "bmp",
+                                      "--zoom",   "2",
+                                      "--out",    Path("bmps")};
         if (help)
             args.push_back("--help-screen");
         ASSERT_EQ(Run(args), 0) << err_.str();
@@ -324,8 +327,8 @@ TEST_F(Batch, AllScreensAsBmpsAndHelpScreens) {
                    "--out", Path("x")}),
               1);
     EXPECT_EQ(err_.str(), "panolcd: --format takes png or bmp\n");
-    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--format", "bmp",
-                   "--out", Path("x.png")}),
+    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--format", "bmp", "--out",
+                   Path("x.png")}),
               1);
     EXPECT_NE(err_.str().find("--format bmp does not match"), std::string::npos) << err_.str();
 }
@@ -333,16 +336,17 @@ TEST_F(Batch, AllScreensAsBmpsAndHelpScreens) {
 // The contact sheet: each screen's terminal picture in its frame, in a row, captions under them.
 TEST_F(Batch, TheContactSheetHoldsEveryScreen) {
     std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
-    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all", "--sheet",
-                   Path("sheet.png")}),
-              0)
+    ASSERT_EQ(
+        Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all", "--sheet", Path("sheet.png")}),
+        0)
         << err_.str();
     const auto sheet = DecodePng(ReadBytes(Path("sheet.png")));
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->width, 8 + 2 * (240 + 2 + 8));
     const BmpImage screens[] = {Rendered({"--screen", "1"}), Rendered({"--screen", "2"})};
     const auto at = [&](int x, int y) {
-        const auto& rgb = sheet->palette[sheet->pixels[static_cast<std::size_t>(y * sheet->width + x)]];
+        const auto& rgb =
+            sheet->palette[sheet->pixels[static_cast<std::size_t>(y * sheet->width + x)]];
         return rgb[0] + rgb[1] + rgb[2];
     };
     int wrong = 0;

@@ -26,8 +26,8 @@ TEST(PngFileDeflated, EveryPixelComesBackAtEachBitDepth) {
         std::size_t colours;
         int depth;
     } const cases[] = {
-        {1, 1, 1}, {13, 2, 1}, {8, 2, 1}, {7, 3, 2}, {9, 4, 2}, {5, 5, 4},
-        {11, 16, 4}, {3, 17, 8}, {300, 256, 8},
+        {1, 1, 1}, {13, 2, 1},  {8, 2, 1},  {7, 3, 2},     {9, 4, 2},
+        {5, 5, 4}, {11, 16, 4}, {3, 17, 8}, {300, 256, 8},
     };
     for (const Case& c : cases) {
         const PalettePicture picture = Pattern(c.width, 5, c.colours);

@@ -29,9 +29,9 @@ TEST(TerminalView, EachConstructShowsOneVariant) {
         std::uint32_t shown;
         std::uint32_t expected;
     } const cases[] = {
-        {0, 0, 0x7 | Bit(3) | Bit(6)},                         // first variants
-        {Bit(4), 0, 0x7 | Bit(4) | Bit(6)},                    // one chosen, the other first
-        {Bit(4), Bit(5) | Bit(7), 0x7 | Bit(4) | Bit(7)},      // chosen before shown
+        {0, 0, 0x7 | Bit(3) | Bit(6)},                              // first variants
+        {Bit(4), 0, 0x7 | Bit(4) | Bit(6)},                         // one chosen, the other first
+        {Bit(4), Bit(5) | Bit(7), 0x7 | Bit(4) | Bit(7)},           // chosen before shown
         {0, Bit(5) | Bit(4), 0x7 | Bit(4) | Bit(6)},                // list order decides
         {Bit(9) | Bit(0), Bit(9) | Bit(31), 0x7 | Bit(3) | Bit(6)}, // no construct's layers
         {Bit(7) | Bit(5), 0, 0x7 | Bit(5) | Bit(7)},
@@ -48,9 +48,9 @@ TEST(TerminalView, CaseChoicesNameAConstructAndAVariant) {
         int construct; // -1: none
         int variant;   // -1: none
     } const cases[] = {
-        {"3=1", 0, 1},     {"4=ELSE", 0, 2},    {"5=else", 0, 2}, {"stav=0", 0, 0},
-        {"STAV=3", 0, 2},  {"STAV=4", 0, -1},   {"3=0", 0, 0},    {"7=rucni", 1, 0},
-        {"REZIM=2", 1, 1}, {"rezim=x", 1, -1},  {"8=1", -1, -1},  {"JINY=1", -1, -1},
+        {"3=1", 0, 1},        {"4=ELSE", 0, 2},   {"5=else", 0, 2}, {"stav=0", 0, 0},
+        {"STAV=3", 0, 2},     {"STAV=4", 0, -1},  {"3=0", 0, 0},    {"7=rucni", 1, 0},
+        {"REZIM=2", 1, 1},    {"rezim=x", 1, -1}, {"8=1", -1, -1},  {"JINY=1", -1, -1},
         {"PRAZDNY=1", 2, -1},
     };
     for (const Case& c : cases) {
