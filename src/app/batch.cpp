@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 
 namespace panolcd {
@@ -128,6 +129,11 @@ bool IsBatchCommand(const std::vector<std::string>& args) {
 
 int RunBatchCommand(const std::string& programPath, const std::vector<std::string>& args,
                     std::ostream& err) {
+    return RunBatchCommand(programPath, args, std::cout, err);
+}
+
+int RunBatchCommand(const std::string& programPath, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
     if (!args.empty() && args[0] == kConvert) {
         if (args.size() != 3)
             return Fail(err, "panolcd: --convert needs IN.LCD OUT.LCD");
@@ -152,7 +158,7 @@ int RunBatchCommand(const std::string& programPath, const std::vector<std::strin
         try {
             if (const auto failure = LoadDescription(programPath))
                 return Fail(err, *failure);
-            return RenderCommand({args.begin() + 1, args.end()}, err);
+            return RenderCommand({args.begin() + 1, args.end()}, out, err);
         } catch (const std::exception& e) {
             CloseProjectColl();
             return Fail(err, std::string("panolcd: ") + e.what());

@@ -16,5 +16,8 @@ bool IsBatchCommand(const std::vector<std::string>& args);
 // `programPath`; answers the exit status. Messages go to `err` in UTF-8.
 int RunBatchCommand(const std::string& programPath, const std::vector<std::string>& args,
                     std::ostream& err);
+// The same with what a command prints (the list of screens) going to `out`.
+int RunBatchCommand(const std::string& programPath, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err);
 
 } // namespace panolcd

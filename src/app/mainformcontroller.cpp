@@ -86,6 +86,8 @@ std::uint8_t MainFormController::ChosenCaseLayer() const {
 
 void MainFormController::ChooseCaseEntry(int entry) {
     chosenCaseEntry_ = entry;
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->SetPreviewCaseLayer(ChosenCaseLayer());
     if (buttons_.caseLayer)
         ApplyLayers();
 }
@@ -151,6 +153,18 @@ void MainFormController::SetGrid(int step, bool on) {
     gridOn_ = on;
     if (ScreenWindowOps* screen = port_.ActiveScreen())
         screen->SetGrid(gridStep_, gridOn_);
+}
+
+void MainFormController::SetTerminalPreview(bool on) {
+    if (ScreenWindowOps* screen = port_.ActiveScreen()) {
+        screen->SetPreviewCaseLayer(ChosenCaseLayer());
+        screen->SetTerminalPreview(on);
+    }
+}
+
+bool MainFormController::TerminalPreviewOn() const {
+    const ScreenWindowOps* screen = port_.ActiveScreen();
+    return screen != nullptr && screen->TerminalPreview();
 }
 
 void MainFormController::ZoomCycle() {
@@ -238,6 +252,7 @@ void MainFormController::ActiveChildChanged(std::uint32_t editCaps, bool clipboa
             currentZoom_ = zoom;
         // The grid is the same in every screen window.
         screen->SetGrid(gridStep_, gridOn_);
+        screen->SetPreviewCaseLayer(ChosenCaseLayer());
     }
     editCaps_ = port_.ActiveChild() == ChildKind::None ? 0 : editCaps;
     clipboardHasText_ = clipboardHasText;
@@ -280,6 +295,13 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
         name == "WindowMinimizeAll_Action" || name == "WindowCloseAll_Action" ||
         name == "WindowCloseOthers_Action" || name == "WindowClose_Action")
         return active != ChildKind::None;
+    if (name == "TerminalPreview_Action")
+        return active == ChildKind::Screen;
+    // The preview shows the screen; nothing is put on it or taken off meanwhile.
+    if (TerminalPreviewOn() &&
+        (name == "ToBackLCDObj_Action" || name == "ToFrontLCDObj_Action" ||
+         name == "ClearAllLCDObj_Action" || FindInsertAction(name) != nullptr))
+        return false;
     if (name == "ZoomChange_Action" || name == "ToBackLCDObj_Action" ||
         name == "ToFrontLCDObj_Action" ||
         name == "ClearAllLCDObj_Action")

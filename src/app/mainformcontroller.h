@@ -67,6 +67,10 @@ public:
     int GridStep() const { return gridStep_; }
     bool GridOn() const { return gridOn_; }
     void SetGrid(int step, bool on);
+    // The active screen window's terminal preview; the variant it shows follows the case-layer
+    // window's choice.
+    void SetTerminalPreview(bool on);
+    bool TerminalPreviewOn() const;
     // 128 while the Help button is down.
     std::uint8_t HelpFlag() const { return buttons_.help ? 0x80 : 0; }
 

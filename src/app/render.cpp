@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "designer/fonttext.h"
 #include "designer/screenimage.h"
+#include "designer/terminalview.h"
 #include "framework/exchange/safetycopy.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace panolcd {
 namespace {
@@ -33,6 +35,11 @@ struct RenderOptions {
     bool helpScreen = false;
     std::optional<std::uint32_t> layers;
     std::string out;
+    bool terminal = false;         // PNGs as the terminal shows the screen
+    std::vector<CaseChoice> cases; // the case variants shown
+    std::string format;            // of --screen all: ".png" or ".bmp"
+    bool list = false;
+    std::string sheet;
 };
 
 std::optional<int> Number(std::string_view text) {
@@ -77,14 +84,42 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, RenderOpt
                 return "--layers takes layer numbers 0..31 separated by commas";
         } else if (arg == "--out" && hasValue) {
             o.out = args[++i];
+        } else if (arg == "--terminal") {
+            o.terminal = true;
+        } else if (arg == "--case" && hasValue) {
+            CaseChoice choice;
+            if (auto failure = ParseCaseChoice(args[++i], choice))
+                return failure;
+            o.cases.push_back(std::move(choice));
+        } else if (arg == "--format" && hasValue) {
+            const std::string format = AsciiUpper(args[++i]);
+            if (format != "PNG" && format != "BMP")
+                return "--format takes png or bmp";
+            o.format = format == "PNG" ? ".png" : ".bmp";
+        } else if (arg == "--list") {
+            o.list = true;
+        } else if (arg == "--sheet" && hasValue) {
+            o.sheet = args[++i];
+            if (AsciiUpper(ExtractFileExt(o.sheet)) != ".PNG")
+                return o.sheet + ": the contact sheet is written as .png";
         } else if (o.project.empty() && !arg.starts_with("--")) {
             o.project = arg;
         } else {
             return "unexpected argument " + arg;
         }
     }
-    if (o.project.empty() || o.screen.empty() || o.out.empty())
-        return "--render needs PROJECT.LCD --screen ID|all --out FILE|DIR";
+    if (o.list) {
+        if (o.project.empty() || args.size() != 2)
+            return "--render --list needs PROJECT.LCD and nothing else";
+        return std::nullopt;
+    }
+    if (!o.sheet.empty() && o.screen.empty())
+        o.screen = "all";
+    if (o.project.empty() || o.screen.empty() || (o.out.empty() && o.sheet.empty()))
+        return "--render needs PROJECT.LCD --screen ID|all --out FILE|DIR (or --sheet FILE.png)";
+    if (!o.format.empty() && o.screen != "all" && !o.out.empty() &&
+        AsciiUpper(ExtractFileExt(o.out)) != AsciiUpper(o.format))
+        return "--format " + o.format.substr(1) + " does not match " + o.out;
     return std::nullopt;
 }
 
@@ -158,17 +193,6 @@ std::optional<std::string> WriteBytes(const std::string& file,
     return Utf8ToCp1250("Soubor nelze zapsat: ") + file + " (" + std::strerror(code) + ")";
 }
 
-std::optional<std::string> RenderOne(TDBRecordObj& screen, const RenderOptions& o,
-                                     const std::string& file) {
-    ScreenScene scene(o.zoom);
-    scene.Load(screen);
-    scene.SetLayers(o.layers.value_or(scene.Layers()), o.helpScreen);
-    if (AsciiUpper(ExtractFileExt(file)) == ".BMP")
-        return WriteBytes(file, ScreenBmp(scene));
-    const FontTextRenderer text;
-    return WriteBytes(file, ScreenPng(scene, &text));
-}
-
 struct Output {
     TDBRecordObj* screen;
     std::string file;
@@ -178,7 +202,10 @@ struct Output {
 // (letter case does not tell files apart everywhere) get their numbers added. The failure when
 // two are still alike.
 std::optional<std::string> NameOutputs(const std::vector<TDBRecordObj*>& screens,
-                                       const std::string& dir, std::vector<Output>& outputs) {
+                                       const RenderOptions& o, std::vector<Output>& outputs) {
+    const std::string& dir = o.out;
+    // Help screens beside the screens in one folder.
+    const std::string ext = (o.helpScreen ? "_help" : "") + (o.format.empty() ? ".png" : o.format);
     std::vector<std::string> stems;
     for (TDBRecordObj* screen : screens)
         stems.push_back(ScreenFileStem(ScreenRecordView(screen->RecData)));
@@ -196,14 +223,87 @@ std::optional<std::string> NameOutputs(const std::vector<TDBRecordObj*>& screens
     for (std::size_t i = 0; i < screens.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (SameTextAscii(names[i], names[j]))
-                return folder + names[i] + ".png" +
+                return folder + names[i] + ext +
                        Utf8ToCp1250(": do jednoho souboru by se zapsaly obrazovky ") +
                        std::to_string(ScreenRecordView(screens[j]->RecData).ScrNum()) + " a " +
                        std::to_string(ScreenRecordView(screens[i]->RecData).ScrNum());
         }
-        outputs.push_back({screens[i], folder + names[i] + ".png"});
+        outputs.push_back({screens[i], folder + names[i] + ext});
     }
     return std::nullopt;
+}
+
+// A screen ready to draw: its scene in the help mode asked for, and the layers the designer's
+// view and the terminal's show with the case variants asked for.
+struct Drawn {
+    std::unique_ptr<ScreenScene> scene;
+    std::uint32_t designerLayers = 0;
+    std::uint32_t terminalLayers = 0;
+};
+
+std::string ChoiceText(const CaseChoice& choice) {
+    return "--case " + choice.construct + "=" + choice.variant;
+}
+
+// The screen loaded and its layers decided; marks in `found` the case choices it has a construct
+// for. The failure when a construct it has lacks the variant asked for.
+std::optional<std::string> Prepare(TDBRecordObj& screen, const RenderOptions& o,
+                                   std::vector<bool>& found, Drawn& drawn) {
+    drawn.scene = std::make_unique<ScreenScene>(o.zoom);
+    ScreenScene& scene = *drawn.scene;
+    scene.Load(screen);
+    const std::uint32_t saved = scene.Layers();
+    scene.SetLayers(saved, o.helpScreen);
+    const std::vector<CaseConstruct> constructs = CaseConstructs(scene);
+    std::uint32_t chosen = 0;
+    std::uint32_t replaced = 0; // the case layers of the constructs a choice names
+    for (std::size_t i = 0; i < o.cases.size(); ++i) {
+        const int at = FindConstruct(constructs, o.cases[i]);
+        if (at < 0)
+            continue;
+        found[i] = true;
+        const CaseConstruct& construct = constructs[static_cast<std::size_t>(at)];
+        const int variant = FindVariant(construct, o.cases[i]);
+        if (variant < 0)
+            return o.project + ": " + ChoiceText(o.cases[i]) + ": case " + construct.variable +
+                   " of screen " + std::to_string(ScreenRecordView(screen.RecData).ScrNum()) +
+                   " has no variant " + o.cases[i].variant;
+        // A later choice of the same construct takes the place of an earlier one.
+        std::uint32_t layers = 0;
+        for (const CaseVariant& each : construct.variants)
+            layers |= std::uint32_t{1} << each.layer;
+        replaced |= layers;
+        chosen = (chosen & ~layers) |
+                 std::uint32_t{1} << construct.variants[static_cast<std::size_t>(variant)].layer;
+    }
+    drawn.designerLayers = (o.layers.value_or(saved) & ~replaced) | chosen;
+    drawn.terminalLayers =
+        o.layers ? (*o.layers & ~replaced) | chosen : TerminalLayers(constructs, chosen, saved);
+    scene.SetLayers(drawn.designerLayers, o.helpScreen);
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> Picture(const Drawn& drawn, const RenderOptions& o,
+                                  const std::string& file) {
+    const ScreenScene& scene = *drawn.scene;
+    if (AsciiUpper(ExtractFileExt(file)) == ".BMP")
+        return TerminalBmp(scene.PaintLcd(drawn.terminalLayers).Image(), o.zoom);
+    if (o.terminal)
+        return TerminalPng(scene.PaintLcd(drawn.terminalLayers).Image(), o.zoom);
+    const FontTextRenderer text;
+    return ScreenPng(scene, &text);
+}
+
+std::vector<std::uint8_t> Sheet(const std::vector<TDBRecordObj*>& screens,
+                                const std::vector<Drawn>& drawn, const RenderOptions& o) {
+    std::vector<SheetScreen> entries;
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const ScreenRecordView view(screens[i]->RecData);
+        entries.push_back({drawn[i].scene->PaintLcd(drawn[i].terminalLayers).Image(),
+                           std::to_string(view.ScrNum()) + " " + view.ScrSymb()});
+    }
+    const FontTextRenderer text;
+    return ContactSheetPng(entries, o.zoom, &text);
 }
 
 std::optional<std::string> Render(const RenderOptions& o) {
@@ -216,45 +316,87 @@ std::optional<std::string> Render(const RenderOptions& o) {
     }
     std::vector<Output> outputs;
     if (o.screen == "all") {
-        if (auto failure = NameOutputs(screens, o.out, outputs))
-            return failure;
+        if (!o.out.empty()) {
+            if (auto failure = NameOutputs(screens, o, outputs))
+                return failure;
+        }
     } else {
         const auto number = Number(o.screen);
+        std::vector<TDBRecordObj*> one;
         for (TDBRecordObj* screen : screens) {
             const ScreenRecordView view(screen->RecData);
             if ((number && *number == view.ScrNum()) || SameTextAscii(view.ScrSymb(), o.screen)) {
-                outputs.push_back({screen, o.out});
+                one.push_back(screen);
                 break;
             }
         }
-        if (outputs.empty())
+        if (one.empty())
             return o.project + ": no screen " + o.screen;
-        const std::string ext = AsciiUpper(ExtractFileExt(o.out));
-        if (ext != ".PNG" && ext != ".BMP")
-            return o.out + ": the picture is written as .png or .bmp";
+        screens = one;
+        if (!o.out.empty()) {
+            outputs.push_back({screens.front(), o.out});
+            const std::string ext = AsciiUpper(ExtractFileExt(o.out));
+            if (ext != ".PNG" && ext != ".BMP")
+                return o.out + ": the picture is written as .png or .bmp";
+        }
     }
-    // Every output checked before the first is written.
+    if (!o.sheet.empty() && screens.empty())
+        return o.project + ": no screen to put on the contact sheet " + o.sheet;
+    // Every screen prepared and every output checked before the first is written.
+    std::vector<Drawn> drawn(screens.size());
+    std::vector<bool> found(o.cases.size(), false);
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (auto failure = Prepare(*screens[i], o, found, drawn[i]))
+            return failure;
+    }
+    for (std::size_t i = 0; i < o.cases.size(); ++i) {
+        if (!found[i])
+            return o.project + ": " + ChoiceText(o.cases[i]) + ": no case construct " +
+                   (Number(o.cases[i].construct) ? "switches to layer " : "on variable ") +
+                   o.cases[i].construct;
+    }
     const std::vector<std::string> projectFiles = ProjectFiles(o.project);
     for (const Output& output : outputs) {
         if (auto refused = RefusedOutput(output.file, projectFiles))
             return refused;
     }
-    if (o.screen == "all") {
+    if (!o.sheet.empty()) {
+        if (auto refused = RefusedOutput(o.sheet, projectFiles))
+            return refused;
+    }
+    if (o.screen == "all" && !o.out.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(ToFsPath(o.out), ec);
         if (ec)
             return o.out + ": " + ec.message();
     }
     for (const Output& output : outputs) {
-        if (auto failure = RenderOne(*output.screen, o, output.file))
+        const auto at = std::find(screens.begin(), screens.end(), output.screen) - screens.begin();
+        if (auto failure = WriteBytes(output.file,
+                                      Picture(drawn[static_cast<std::size_t>(at)], o, output.file)))
             return failure;
     }
+    if (!o.sheet.empty())
+        return WriteBytes(o.sheet, Sheet(screens, drawn, o));
     return std::nullopt;
+}
+
+// One line a screen: number, symbol, name, between tabs.
+void List(std::ostream& out) {
+    for (TDataBase* database : FindProjectDBs(kDBScreens)) {
+        for (int i = 0; i < database->Count(); ++i) {
+            if (TDBRecordObj* record = database->Record(i)) {
+                const ScreenRecordView view(record->RecData);
+                out << static_cast<int>(view.ScrNum()) << '\t' << Cp1250ToUtf8(view.ScrSymb())
+                    << '\t' << Cp1250ToUtf8(view.ScrName()) << '\n';
+            }
+        }
+    }
 }
 
 } // namespace
 
-int RenderCommand(const std::vector<std::string>& args, std::ostream& err) {
+int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     RenderOptions options;
     if (const auto failure = Parse(args, options)) {
         err << "panolcd: " << *failure << '\n';
@@ -264,6 +406,11 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& err) {
     if (!loaded.ok) {
         err << FileNameToUtf8(loaded.Text()) << '\n';
         return EXIT_FAILURE;
+    }
+    if (options.list) {
+        List(out);
+        CloseProjectColl();
+        return EXIT_SUCCESS;
     }
     const std::optional<std::string> failure = Render(options);
     CloseProjectColl();

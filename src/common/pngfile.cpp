@@ -1,6 +1,9 @@
 #include "common/pngfile.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace panolcd {
@@ -20,74 +23,78 @@ void Chunk(std::vector<std::uint8_t>& out, std::string_view type,
     Put32(out, Crc32(out.data() + typeAt, out.size() - typeAt));
 }
 
-std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const std::uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+// The rows with their filter bytes, each pixel in `depth` bits, the leftmost in the high bits.
+std::vector<std::uint8_t> PackedRows(const PalettePicture& p, int depth) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(p.width) * depth + 7) / 8;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(p.height) * (rowBytes + 1), 0);
+    const int perByte = 8 / depth;
+    for (int y = 0; y < p.height; ++y) {
+        std::uint8_t* row = rows.data() + static_cast<std::size_t>(y) * (rowBytes + 1) + 1;
+        const std::uint8_t* in = p.pixels.data() + static_cast<std::size_t>(y) * p.width;
+        for (int x = 0; x < p.width; ++x) {
+            const int shift = 8 - depth * (x % perByte + 1);
+            row[x / perByte] = static_cast<std::uint8_t>(row[x / perByte] | (in[x] << shift));
+        }
     }
-    return (b << 16) | a;
+    return rows;
 }
 
-// A zlib stream of stored blocks: the data as it is, 65535 bytes a block at most.
-std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> out{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(data.size() - at, 65535);
-        const bool last = at + n == data.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(n & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(n >> 8));
-        out.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-        out.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                   data.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < data.size());
-    Put32(out, Adler32(data));
+// A zlib stream of the data, compressed as well as zlib can; empty when zlib failed.
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& data) {
+    if (data.size() > std::numeric_limits<uLong>::max())
+        return {};
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    out.resize(size);
     return out;
 }
 
 } // namespace
 
+int PngBitDepth(std::size_t colours) {
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    uLong value = crc;
+    while (size > 0) {
+        const uInt n = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        value = crc32(value, data, n);
+        data += n;
+        size -= n;
     }
-    return ~crc;
+    return static_cast<std::uint32_t>(value);
 }
 
 std::vector<std::uint8_t> WritePng(const PalettePicture& p) {
+    // One IDAT chunk holds the whole stream: its length must fit the chunk's 31 bits.
+    constexpr std::size_t kLargest = 0x7FFFFFFF / 2;
     if (p.width <= 0 || p.height <= 0 || p.palette.empty() || p.palette.size() > 256 ||
+        static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) > kLargest ||
         p.pixels.size() != static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height))
         return {};
     if (std::any_of(p.pixels.begin(), p.pixels.end(),
                     [&](std::uint8_t index) { return index >= p.palette.size(); }))
         return {};
+    const int depth = PngBitDepth(p.palette.size());
+    const std::vector<std::uint8_t> stream = Deflated(PackedRows(p, depth));
+    if (stream.empty() || stream.size() > 0x7FFFFFFF)
+        return {};
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
     Put32(header, static_cast<std::uint32_t>(p.width));
     Put32(header, static_cast<std::uint32_t>(p.height));
-    header.insert(header.end(),
-                  {8, 3, 0, 0, 0}); // 8 bits, palette, deflate, filter 0, no interlace
+    // Palette, deflate, filter method 0 (every row unfiltered), no interlace.
+    header.insert(header.end(), {static_cast<std::uint8_t>(depth), 3, 0, 0, 0});
     Chunk(out, "IHDR", header);
     std::vector<std::uint8_t> palette;
     for (const auto& rgb : p.palette)
         palette.insert(palette.end(), rgb.begin(), rgb.end());
     Chunk(out, "PLTE", palette);
-    std::vector<std::uint8_t> rows;
-    rows.reserve(p.pixels.size() + static_cast<std::size_t>(p.height));
-    for (int y = 0; y < p.height; ++y) {
-        rows.push_back(0); // no filter
-        const auto row = p.pixels.begin() + static_cast<std::ptrdiff_t>(y) * p.width;
-        rows.insert(rows.end(), row, row + p.width);
-    }
-    Chunk(out, "IDAT", Stored(rows));
+    Chunk(out, "IDAT", stream);
     Chunk(out, "IEND", {});
     return out;
 }

@@ -4,6 +4,7 @@
 #include "designer/objectswatch.h"
 #include "designer/screenimage.h"
 #include "designer/selectiongeometry.h"
+#include "designer/terminalview.h"
 #include "framework/environment/msgbox.h"
 #include "framework/records/database.h"
 #include "framework/records/dbdescriptor.h"
@@ -335,7 +336,7 @@ std::optional<std::pair<PopupMenu, std::pair<int, int>>> ScreenDesigner::TakePen
 
 void ScreenDesigner::InsertObject(std::uint8_t layer, std::uint8_t homeLayer, std::uint8_t helpFlag,
                                   std::uint8_t kind) {
-    if (layer >= 32 || (Layers() & (std::uint32_t{1} << layer)) == 0)
+    if (preview_ || layer >= 32 || (Layers() & (std::uint32_t{1} << layer)) == 0)
         return;
     Change(ChangeKind::Insert, [&] {
         TDataBase* objects = ObjectsDatabase(true);
@@ -595,6 +596,8 @@ std::optional<std::string> ScreenDesigner::SaveScreenImage() {
 }
 
 void ScreenDesigner::EditCommand(std::uint32_t code) {
+    if (preview_ && code != kEditStore)
+        return;
     switch (code) {
     case kEditCut:
         Cut();
@@ -623,6 +626,8 @@ void ScreenDesigner::EditCommand(std::uint32_t code) {
 }
 
 void ScreenDesigner::MenuChosen(MenuCommand command) {
+    if (preview_)
+        return;
     switch (command) {
     case MenuCommand::Properties:
         if (current_ != nullptr)
@@ -716,7 +721,37 @@ void ScreenDesigner::ShowScreenBitmaps() {
     scene_.SetHelpBitmap(view.HlpBmpNum());
 }
 
+void ScreenDesigner::SetTerminalPreview(bool on) {
+    if (on == preview_)
+        return;
+    // A drag under way ends where it is, as if the button came up.
+    if (on && (buttonDown_ || captured_ != nullptr || bandState_ != 0)) {
+        captured_ = nullptr;
+        dragged_ = nullptr;
+        buttonDown_ = false;
+        groupMoving_ = false;
+        bandState_ = 0;
+        guides_.clear();
+    }
+    preview_ = on;
+    pendingMenu_.reset();
+    host_.SetCursor(on ? Cursor::Arrow : Cursor::Cross);
+    host_.Invalidate();
+}
+
+std::uint32_t ScreenDesigner::PreviewLayers() const {
+    const std::uint32_t chosen =
+        previewCaseLayer_ >= kFirstCaseLayer && previewCaseLayer_ <= kLastCaseLayer
+            ? std::uint32_t{1} << previewCaseLayer_
+            : 0;
+    return TerminalLayers(CaseConstructs(scene_), chosen, Layers());
+}
+
 void ScreenDesigner::Paint(Raster& raster, const GuiTextRenderer* text) const {
+    if (preview_) {
+        PaintTerminal(raster, scene_.PaintLcd(PreviewLayers()).Image(), Zoom(), ScrollPosition());
+        return;
+    }
     scene_.Paint(raster, text);
     PaintGrid(raster);
     if (bandState_ == 2) {

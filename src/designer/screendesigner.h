@@ -192,6 +192,16 @@ public:
 
     void Paint(Raster& raster, const GuiTextRenderer* text) const;
 
+    // The terminal preview: the LCD as the terminal shows it, one bit a pixel at the window's
+    // zoom, of each case construct the variant of the case layer the case-layer window chose.
+    // Editing rests while it is on (mouse, editing keys, commands, menus); the selection and the
+    // scroll position stay as they were. F12 turns it on and off.
+    bool TerminalPreview() const { return preview_; }
+    void SetTerminalPreview(bool on);
+    void SetPreviewCaseLayer(std::uint8_t layer) { previewCaseLayer_ = layer; }
+    // The layers the preview shows.
+    std::uint32_t PreviewLayers() const;
+
     // The grid, in LCD pixels (1..32): shown as dots and snapped to while on.
     void SetGrid(int step, bool on);
     int GridStep() const { return gridStep_; }
@@ -320,6 +330,8 @@ private:
     int groupDx_ = 0;
     int groupDy_ = 0;
     std::vector<GuideLine> guides_;
+    bool preview_ = false;
+    std::uint8_t previewCaseLayer_ = kFirstCaseLayer;
 };
 
 } // namespace panolcd

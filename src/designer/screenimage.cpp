@@ -3,6 +3,7 @@
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/pngfile.h"
+#include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/msgbox.h"
 #include "framework/environment/programfiles.h"
@@ -11,12 +12,12 @@
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
 
-namespace panolcd {
+#include <algorithm>
 
-std::vector<std::uint8_t> ScreenPng(const ScreenScene& scene, const GuiTextRenderer* text) {
-    const LcdRect area = ScreenScene::LcdArea(scene.Zoom());
-    Raster raster(area.right, area.bottom, Colour::White);
-    scene.Paint(raster, text);
+namespace panolcd {
+namespace {
+
+std::vector<std::uint8_t> RasterPng(const Raster& raster) {
     PalettePicture picture;
     picture.width = raster.Width();
     picture.height = raster.Height();
@@ -31,8 +32,73 @@ std::vector<std::uint8_t> ScreenPng(const ScreenScene& scene, const GuiTextRende
     return WritePng(picture);
 }
 
+} // namespace
+
+std::vector<std::uint8_t> ScreenPng(const ScreenScene& scene, const GuiTextRenderer* text) {
+    const LcdRect area = ScreenScene::LcdArea(scene.Zoom());
+    Raster raster(area.right, area.bottom, Colour::White);
+    scene.Paint(raster, text);
+    return RasterPng(raster);
+}
+
 std::vector<std::uint8_t> ScreenBmp(const ScreenScene& scene) {
     return WriteMonoBmp(scene.PaintLcd().Image());
+}
+
+std::vector<std::uint8_t> TerminalBmp(const BmpImage& lcd, int zoom) {
+    return WriteMonoBmp(ZoomedImage(lcd, zoom));
+}
+
+std::vector<std::uint8_t> TerminalPng(const BmpImage& lcd, int zoom) {
+    const BmpImage zoomed = ZoomedImage(lcd, zoom);
+    PalettePicture picture{zoomed.width, zoomed.height, {{255, 255, 255}, {0, 0, 0}}, zoomed.ink};
+    return WritePng(picture);
+}
+
+std::vector<std::uint8_t> ContactSheetPng(const std::vector<SheetScreen>& screens, int zoom,
+                                          const GuiTextRenderer* text) {
+    if (screens.empty())
+        return {};
+    constexpr int kColumns = 3;
+    constexpr int kGap = 8;
+    int lcdWidth = 0;
+    int lcdHeight = 0;
+    for (const SheetScreen& screen : screens) {
+        lcdWidth = std::max(lcdWidth, screen.lcd.width * zoom);
+        lcdHeight = std::max(lcdHeight, screen.lcd.height * zoom);
+    }
+    const int captionHeight = text != nullptr ? text->LineHeight() + 2 : 0;
+    const int cellWidth = lcdWidth + 2 + kGap; // the frame, then the gap
+    const int cellHeight = lcdHeight + 2 + captionHeight + kGap;
+    const int count = static_cast<int>(screens.size());
+    const int columns = std::min(count, kColumns);
+    const int rows = (count + kColumns - 1) / kColumns;
+    Raster sheet(kGap + columns * cellWidth, kGap + rows * cellHeight, Colour::White);
+    for (int i = 0; i < count; ++i) {
+        const SheetScreen& screen = screens[static_cast<std::size_t>(i)];
+        const int left = kGap + i % kColumns * cellWidth;
+        const int top = kGap + i / kColumns * cellHeight;
+        const int right = left + screen.lcd.width * zoom + 1;
+        const int bottom = top + screen.lcd.height * zoom + 1;
+        for (int x = left; x <= right; ++x) {
+            sheet.Set(x, top, Colour::Grey);
+            sheet.Set(x, bottom, Colour::Grey);
+        }
+        for (int y = top; y <= bottom; ++y) {
+            sheet.Set(left, y, Colour::Grey);
+            sheet.Set(right, y, Colour::Grey);
+        }
+        for (int y = 0; y < screen.lcd.height * zoom; ++y)
+            for (int x = 0; x < screen.lcd.width * zoom; ++x)
+                if (screen.lcd.Ink(x / zoom, y / zoom))
+                    sheet.Set(left + 1 + x, top + 1 + y, Colour::Black);
+        if (text != nullptr) {
+            const LcdRect clip{left, bottom + 1, left + cellWidth - kGap,
+                               bottom + 1 + captionHeight};
+            text->DrawText(sheet, clip, left, bottom + 2, screen.caption, Colour::Black);
+        }
+    }
+    return RasterPng(sheet);
 }
 
 std::optional<std::string> SaveScreenImageBesideProject(TDBRecordObj& screen, std::uint32_t layers,

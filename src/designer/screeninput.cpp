@@ -11,6 +11,8 @@ namespace panolcd {
 
 void ScreenDesigner::MouseDown(MouseButton button, bool shift, int x, int y) {
     pendingMenu_.reset();
+    if (preview_)
+        return;
     pressFrames_.clear();
     for (const SceneObject& entry : scene_.Objects())
         pressFrames_.emplace_back(entry.object.get(), entry.object->Bounds());
@@ -36,6 +38,8 @@ void ScreenDesigner::MouseMove(bool shift, int x, int y) {
 }
 
 void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
+    if (preview_)
+        return;
     dragModifiers_ = modifiers;
     if (!modifiers.shift)
         shiftAtPress_ = false; // a Shift pressed from now on holds the drag to one axis
@@ -61,6 +65,8 @@ void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
 }
 
 void ScreenDesigner::MouseUp(MouseButton button, bool shift, int x, int y) {
+    if (preview_)
+        return;
     TLCDObject* target = captured_;
     captured_ = nullptr;
     dragged_ = nullptr;
@@ -82,6 +88,8 @@ void ScreenDesigner::MouseUp(MouseButton button, bool shift, int x, int y) {
 }
 
 void ScreenDesigner::DoubleClick(int x, int y) {
+    if (preview_)
+        return;
     if (TLCDObject* target = scene_.Stack().ObjectAt(x, y))
         target->DoubleClick();
 }
@@ -226,6 +234,13 @@ void ScreenDesigner::SelectByBand() {
 }
 
 bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
+    if (key == DesignerKey::F12 && mods.None()) {
+        SetTerminalPreview(!preview_);
+        return true;
+    }
+    // In the preview the window only scrolls: the arrows go to the scroll bars.
+    if (preview_ && key != DesignerKey::Home)
+        return false;
     switch (key) {
     case DesignerKey::Delete:
         if (mods.shift)

@@ -80,13 +80,13 @@ void ScreenScene::SetLayers(std::uint32_t layers, bool helpMode) {
         entry.object->ApplyLayers(layers, helpMode);
 }
 
-const BmpImage* ScreenScene::ShownBitmap() const {
-    if ((layers_ & kBitmapLayerBit) == 0)
+const BmpImage* ScreenScene::ShownBitmapFor(std::uint32_t layers) const {
+    if ((layers & kBitmapLayerBit) == 0)
         return nullptr;
-    if ((layers_ & kCaseLayerBits) != 0) {
+    if ((layers & kCaseLayerBits) != 0) {
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
             const auto* caseBitmap = dynamic_cast<const TLCDCaseBmpObj*>(it->object.get());
-            if (caseBitmap == nullptr || !caseBitmap->IsShownFor(layers_, helpMode_))
+            if (caseBitmap == nullptr || !caseBitmap->IsShownFor(layers, helpMode_))
                 continue;
             if (const BmpImage* bitmap = caseBitmap->Bitmap())
                 return bitmap;
@@ -96,9 +96,8 @@ const BmpImage* ScreenScene::ShownBitmap() const {
     return helpMode_ ? helpBitmap_.Bitmap() : background_.Bitmap();
 }
 
-void ScreenScene::PaintBitmap(LcdCanvas& canvas, int zoom, std::int64_t originX,
-                              std::int64_t originY) const {
-    const BmpImage* bitmap = ShownBitmap();
+void ScreenScene::PaintBitmap(LcdCanvas& canvas, const BmpImage* bitmap, int zoom,
+                              std::int64_t originX, std::int64_t originY) const {
     if (bitmap == nullptr)
         return;
     // Each picture at its own size: a 128 × 64 one is never stretched over 240 × 128.
@@ -119,7 +118,7 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
     const int h = scroll_.h;
     const int v = scroll_.v;
     Painter window(raster, raster.Bounds(), text);
-    PaintBitmap(window, z, -h, -v);
+    PaintBitmap(window, ShownBitmap(), z, -h, -v);
 
     const LcdSize lcd = ProjectCtx().lcdSize;
     const int right = lcd.width * z - h;
@@ -141,11 +140,11 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
     }
 }
 
-LcdImage ScreenScene::PaintLcd() const {
+LcdImage ScreenScene::PaintLcd(std::uint32_t layers) const {
     LcdImage image(ProjectCtx().lcdSize);
-    PaintBitmap(image, 1, 0, 0);
+    PaintBitmap(image, ShownBitmapFor(layers), 1, 0, 0);
     for (TLCDObject* object : stack_.PaintOrder()) {
-        if (object->Visible)
+        if (object->IsShownFor(layers, helpMode_))
             object->PaintLcd(image, scroll_);
     }
     return image;

@@ -69,18 +69,24 @@ public:
 
     // The picture the LCD layer shows: the last case bitmap shown while a case layer is visible,
     // else the help or the background bitmap; none while layer 0 is hidden.
-    const BmpImage* ShownBitmap() const;
+    const BmpImage* ShownBitmap() const { return ShownBitmapFor(layers_); }
+    // The same with other layers shown.
+    const BmpImage* ShownBitmapFor(std::uint32_t layers) const;
 
     // The window's client area from the scroll position: bitmap, LCD edges, objects back to
     // front. `text` draws the command boxes' texts.
     void Paint(Raster& raster, const GuiTextRenderer* text) const;
     // What the terminal shows.
-    LcdImage PaintLcd() const;
+    LcdImage PaintLcd() const { return PaintLcd(layers_); }
+    // The same with other layers shown (of the help mode the scene is in); the scene's own
+    // layers and its objects stay as they are.
+    LcdImage PaintLcd(std::uint32_t layers) const;
     // The window pixels the LCD, its edges and their corner mark take.
     static LcdRect LcdArea(int zoom);
 
 private:
-    void PaintBitmap(LcdCanvas& canvas, int zoom, std::int64_t originX, std::int64_t originY) const;
+    void PaintBitmap(LcdCanvas& canvas, const BmpImage* bitmap, int zoom, std::int64_t originX,
+                     std::int64_t originY) const;
 
     int zoom_;
     Scroll scroll_;

@@ -16,6 +16,9 @@ namespace panolcd {
 
 bool ScreenDesigner::Change(ChangeKind kind, const std::function<void()>& change,
                             bool continuesLast) {
+    // The preview shows the screen; nothing changes it meanwhile.
+    if (preview_)
+        return false;
     // A change inside another one is part of it: one user action, one step.
     if (ownChanges_ > 0) {
         change();
@@ -73,6 +76,8 @@ void ScreenDesigner::RecordStep(ChangeKind kind, bool continuesLast) {
 }
 
 std::uint32_t ScreenDesigner::EditCaps() const {
+    if (preview_)
+        return cap::kHelp;
     std::uint32_t caps = kScreenEditCaps;
     if (history_.CanUndo())
         caps |= cap::kUndo;

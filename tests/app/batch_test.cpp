@@ -14,6 +14,7 @@
 #include "project/projectrecords.h"
 #include "schema/appschema.h"
 #include "support/deadline.h"
+#include "support/png_decode.h"
 #include "support/test_context.h"
 
 #include <algorithm>
@@ -36,7 +37,16 @@ protected:
     }
     int Run(std::vector<std::string> args) {
         err_.str("");
-        return RunBatchCommand((TempDir() / "panolcd").string(), args, err_);
+        out_.str("");
+        return RunBatchCommand((TempDir() / "panolcd").string(), args, out_, err_);
+    }
+    // The one-bit picture of a --render, or an empty one after a failure.
+    BmpImage Rendered(std::vector<std::string> options, const char* file = "T.BMP") {
+        std::vector<std::string> args{"--render", PANOLCD_SAMPLE_PROJECT, "--out", Path(file)};
+        args.insert(args.end(), options.begin(), options.end());
+        EXPECT_EQ(Run(args), 0) << err_.str();
+        const BmpReadResult read = ReadBmpFile(Path(file));
+        return read.ok ? read.image : BmpImage{};
     }
     std::string Path(const char* name) const { return (TempDir() / name).string(); }
     // The sample converted into the test's directory as JOB.LCD, changed by `change` while open.
@@ -50,7 +60,12 @@ protected:
         return Path("JOB.LCD");
     }
     static TDataBase& Screens() { return *FindProjectDBs(kDBScreens).front(); }
+    static std::vector<std::uint8_t> ReadBytes(const std::string& file) {
+        const std::string text = ReadFile(file);
+        return {text.begin(), text.end()};
+    }
     std::ostringstream err_;
+    std::ostringstream out_;
 };
 
 TEST_F(Batch, FailuresLeaveOneLineAndNoOutput) {
@@ -186,6 +201,183 @@ TEST_F(Batch, RenderWritesEveryScreenOrOneAsTheLcdShowsIt) {
     }
     EXPECT_FALSE(std::filesystem::exists(Path("X.png")));
     EXPECT_FALSE(std::filesystem::exists(Path("X.gif")));
+}
+
+// The terminal's view: a BMP and a --terminal PNG at zoom 2 are the zoom-1 picture in 2 × 2
+// blocks, the PNG in two colours.
+TEST_F(Batch, TheTerminalViewFollowsTheZoomInPngAndBmp) {
+    const BmpImage one = Rendered({"--screen", "1"});
+    ASSERT_EQ(one.width, 240);
+    ASSERT_GT(std::count(one.ink.begin(), one.ink.end(), 1), 200);
+    const BmpImage two = Rendered({"--screen", "1", "--zoom", "2"});
+    ASSERT_EQ(two.width, 480);
+    ASSERT_EQ(two.height, 256);
+    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--zoom", "2", "--terminal",
+                   "--out", Path("T.png")}),
+              0)
+        << err_.str();
+    const auto png = DecodePng(ReadBytes(Path("T.png")));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->depth, 1);
+    EXPECT_EQ(png->palette, (std::vector<std::array<std::uint8_t, 3>>{{255, 255, 255}, {0, 0, 0}}));
+    ASSERT_EQ(png->width, 480);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            wrong += two.Ink(x, y) != one.Ink(x / 2, y / 2);
+            wrong += png->pixels[static_cast<std::size_t>(y * 480 + x)] != (two.Ink(x, y) ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Every screen of the sample at zoom 4, as the designer shows it, in a small file a decoder reads.
+TEST_F(Batch, RenderedPngsAreDeflatedAndDecode) {
+    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all", "--zoom", "4", "--out",
+                   Path("z4")}),
+              0)
+        << err_.str();
+    for (const char* name : {"z4/SCR_HLAVNI.png", "z4/SCR_PREHLED.png"}) {
+        const std::vector<std::uint8_t> bytes = ReadBytes(Path(name));
+        EXPECT_LT(bytes.size(), 20u * 1024) << name;
+        const auto png = DecodePng(bytes);
+        ASSERT_TRUE(png) << name;
+        EXPECT_EQ(png->width, 240 * 4 + 11);
+        EXPECT_EQ(png->height, 128 * 4 + 13);
+        EXPECT_EQ(png->depth, 4); // the designer's eleven colours
+    }
+}
+
+// --case shows one variant of a construct, named by one of its layers or its variable, the
+// variant by its constant or position; the picture is the one its layer alone gives.
+TEST_F(Batch, CaseChoosesTheVariantTheTerminalShows) {
+    // The default font beside the program draws the variants' texts.
+    std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    const BmpImage layer3 = Rendered({"--screen", "1", "--layers", "0,1,2,3"});
+    const BmpImage layer4 = Rendered({"--screen", "1", "--layers", "0,1,2,4"});
+    const BmpImage layer5 = Rendered({"--screen", "1", "--layers", "0,1,2,5"});
+    ASSERT_NE(layer3.ink, layer4.ink);
+    ASSERT_NE(layer4.ink, layer5.ink);
+    struct Case {
+        const char* choice;
+        const BmpImage& expected;
+    } const cases[] = {
+        {"3=0", layer3},       {"STAV=1", layer4}, {"5=1", layer4},
+        {"stav=else", layer5}, {"4=3", layer5},    {"STAV=2", layer4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rendered({"--screen", "1", "--case", c.choice}).ink, c.expected.ink) << c.choice;
+    // Without a choice the screen's own case layer; the last choice of a construct wins.
+    EXPECT_EQ(Rendered({"--screen", "1"}).ink, layer3.ink);
+    EXPECT_EQ(Rendered({"--screen", "1", "--case", "STAV=1", "--case", "3=ELSE"}).ink, layer5.ink);
+
+    struct Failure {
+        std::vector<std::string> args;
+        const char* error;
+    } const failures[] = {
+        {{"--case", "3"}, "--case takes LAYER=VARIANT"},
+        {{"--case", "=1"}, "--case takes LAYER=VARIANT"},
+        {{"--case", "31=1"}, "layer 31 is not a case layer (3..30)"},
+        {{"--case", "2=1"}, "layer 2 is not a case layer (3..30)"},
+        {{"--case", "9=1"}, "--case 9=1: no case construct switches to layer 9"},
+        {{"--case", "TEPLOTA=1"}, "no case construct on variable TEPLOTA"},
+        {{"--case", "STAV=7"}, "--case STAV=7: case STAV of screen 1 has no variant 7"},
+        {{"--case", "REZIM=2"}, "no case construct on variable REZIM"},
+    };
+    for (const Failure& f : failures) {
+        std::vector<std::string> args{"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1",
+                                      "--out",    Path("F.bmp")};
+        args.insert(args.end(), f.args.begin(), f.args.end());
+        EXPECT_EQ(Run(args), 1) << f.error;
+        EXPECT_NE(err_.str().find(f.error), std::string::npos) << err_.str();
+        EXPECT_EQ(err_.str().find('\n'), err_.str().size() - 1) << err_.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("F.bmp")));
+}
+
+TEST_F(Batch, ListPrintsEveryScreenOnALine) {
+    ASSERT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--list"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "1\tSCR_HLAVNI\tHlavní obrazovka\n2\tSCR_PREHLED\tPřehled – nápověda\n");
+    EXPECT_EQ(err_.str(), "");
+    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--list", "--screen", "1"}), 1);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(err_.str(), "panolcd: --render --list needs PROJECT.LCD and nothing else\n");
+}
+
+// All screens as BMPs, help screens beside them under their own names.
+TEST_F(Batch, AllScreensAsBmpsAndHelpScreens) {
+    for (const bool help : {false, true}) {
+        std::vector<std::string> args{"--render", PANOLCD_SAMPLE_PROJECT,
+                                      "--screen", "all",
+                                      "--format", "bmp",
+                                      "--zoom",   "2",
+                                      "--out",    Path("bmps")};
+        if (help)
+            args.push_back("--help-screen");
+        ASSERT_EQ(Run(args), 0) << err_.str();
+    }
+    for (const char* name : {"SCR_HLAVNI", "SCR_PREHLED", "SCR_HLAVNI_help", "SCR_PREHLED_help"}) {
+        const BmpReadResult read = ReadBmpFile(Path("bmps/") + name + ".bmp");
+        ASSERT_TRUE(read.ok) << name;
+        EXPECT_EQ(read.image.width, 480) << name;
+    }
+    EXPECT_EQ(ReadBmpFile(Path("bmps/SCR_HLAVNI_help.bmp")).image.ink,
+              Rendered({"--screen", "1", "--zoom", "2", "--help-screen"}).ink);
+    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all", "--format", "gif",
+                   "--out", Path("x")}),
+              1);
+    EXPECT_EQ(err_.str(), "panolcd: --format takes png or bmp\n");
+    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "1", "--format", "bmp", "--out",
+                   Path("x.png")}),
+              1);
+    EXPECT_NE(err_.str().find("--format bmp does not match"), std::string::npos) << err_.str();
+}
+
+// The contact sheet: each screen's terminal picture in its frame, in a row, captions under them.
+TEST_F(Batch, TheContactSheetHoldsEveryScreen) {
+    std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    ASSERT_EQ(
+        Run({"--render", PANOLCD_SAMPLE_PROJECT, "--screen", "all", "--sheet", Path("sheet.png")}),
+        0)
+        << err_.str();
+    const auto sheet = DecodePng(ReadBytes(Path("sheet.png")));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->width, 8 + 2 * (240 + 2 + 8));
+    const BmpImage screens[] = {Rendered({"--screen", "1"}), Rendered({"--screen", "2"})};
+    const auto at = [&](int x, int y) {
+        const auto& rgb =
+            sheet->palette[sheet->pixels[static_cast<std::size_t>(y * sheet->width + x)]];
+        return rgb[0] + rgb[1] + rgb[2];
+    };
+    int wrong = 0;
+    for (int i = 0; i < 2; ++i) {
+        const int left = 8 + i * 250;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 240; ++x)
+                wrong += (at(left + 1 + x, 9 + y) == 0) != screens[i].Ink(x, y);
+        // The frame, then the caption's ink under it.
+        EXPECT_LT(at(left, 8), 3 * 255) << i;
+        EXPECT_LT(at(left + 241, 8 + 129), 3 * 255) << i;
+        int caption = 0;
+        for (int y = 8 + 130; y < sheet->height; ++y)
+            for (int x = left; x < left + 120; ++x)
+                caption += at(x, y) == 0;
+        EXPECT_GT(caption, 20) << i;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Nothing to draw, or no PNG to draw it in.
+    const std::string empty = Job([] {
+        while (Screens().Count() > 0)
+            Screens().AtDelete(0);
+    });
+    EXPECT_EQ(Run({"--render", empty, "--sheet", Path("none.png")}), 1);
+    EXPECT_NE(err_.str().find("no screen to put on the contact sheet"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Run({"--render", PANOLCD_SAMPLE_PROJECT, "--sheet", Path("none.bmp")}), 1);
+    EXPECT_NE(err_.str().find("the contact sheet is written as .png"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Path("none.png")));
+    EXPECT_FALSE(std::filesystem::exists(Path("none.bmp")));
 }
 
 // A text whose position is far beyond the LCD (a damaged record) is drawn at once at every zoom.

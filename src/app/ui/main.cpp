@@ -43,7 +43,9 @@ constexpr const char* kUsage =
     "       panolcd --generate PROJECT.LCD\n"
     "       panolcd --convert IN.LCD OUT.LCD\n"
     "       panolcd --render PROJECT.LCD --screen ID|all [--zoom 1|2|4] [--help-screen]\n"
-    "               [--layers LIST] --out FILE|DIR\n"
+    "               [--layers LIST] [--case LAYER=VARIANT]... [--terminal]\n"
+    "               [--format png|bmp] --out FILE|DIR | --sheet SHEET.png\n"
+    "       panolcd --render PROJECT.LCD --list\n"
     "       panolcd --import-image PICTURE OUT.BMP [--threshold N | --dither] [--crop]\n"
     "       panolcd --version | --help\n"
     "\n"
@@ -63,9 +65,17 @@ constexpr const char* kUsage =
     "  --convert IN.LCD OUT.LCD  reads the project file IN and writes it as OUT\n"
     "                            (an existing OUT is kept as OUT.~CD)\n"
     "  --render PROJECT.LCD      draws the screen ID (its number or symbol) into FILE:\n"
-    "                            .png as the designer shows it, .bmp as the LCD shows it;\n"
-    "                            --screen all writes SYMBOL.png for every screen into DIR;\n"
-    "                            --layers 0,1,2 shows those layers (default: the screen's)\n"
+    "                            .png as the designer shows it, .bmp as the terminal shows\n"
+    "                            it (so the .png too with --terminal), both at --zoom;\n"
+    "                            --screen all writes SYMBOL.png (--format bmp: .bmp) for\n"
+    "                            every screen into DIR, SYMBOL_help.png with --help-screen;\n"
+    "                            --layers 0,1,2 shows those layers (default: the screen's);\n"
+    "                            --case 3=ELSE or --case STAV=2 shows the variant ELSE, or\n"
+    "                            the second, of the case construct of layer 3 or variable\n"
+    "                            STAV (repeatable; default: the screen's, else the first);\n"
+    "                            --sheet SHEET.png draws the screens as the terminal shows\n"
+    "                            them side by side with their numbers and symbols;\n"
+    "                            --list prints each screen's number, symbol and name\n"
     "  --import-image PICTURE    makes an LCD bitmap (one-bit BMP, 240 x 128) of a PNG,\n"
     "                            JPEG, GIF or BMP: fitted whole, or --crop to fill the LCD;\n"
     "                            ink below --threshold N (default 128) or --dither\n"
@@ -117,7 +127,7 @@ int main(int argc, char** argv) {
     }
     SetPictureReader(&ReadPictureWithQt);
     if (IsBatchCommand(args)) {
-        const int status = RunBatchCommand(ProgramPath(argv[0]), args, std::cerr);
+        const int status = RunBatchCommand(ProgramPath(argv[0]), args, std::cout, std::cerr);
         ReleaseContext();
         return status;
     }

@@ -468,6 +468,10 @@ void TAppMainForm::ConnectActions() {
                 screen->SetGrid(ctl.GridStep(), on);
         }
     });
+    On("TerminalPreview_Action", [this, &ctl] {
+        ctl.SetTerminalPreview(Action("TerminalPreview_Action")->isChecked());
+        UpdateActions();
+    });
     On("ToBackLCDObj_Action", [&ctl] { ctl.SelectedToBack(); });
     On("ToFrontLCDObj_Action", [&ctl] { ctl.SelectedToFront(); });
     On("ClearAllLCDObj_Action", [&ctl] { ctl.ClearAllObjects(); });
@@ -546,6 +550,8 @@ void TAppMainForm::UpdateActions() {
     }
     for (const auto& [name, action] : actions_)
         action->setEnabled(controller_->ActionEnabled(name));
+    // The window's F12 turns its preview on and off too.
+    actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
     ShowPanels();
 }
 

@@ -393,6 +393,12 @@ void TLCDDisplay_Form::HideLayers(std::uint32_t mask) {
     designer_->HideLayers(mask);
 }
 
+void TLCDDisplay_Form::SetPreviewCaseLayer(std::uint8_t layer) {
+    designer_->SetPreviewCaseLayer(layer);
+    if (designer_->TerminalPreview())
+        Invalidate();
+}
+
 void TLCDDisplay_Form::SetHelpMode(bool on) {
     designer_->SetHelpMode(on);
     UpdateCaption();

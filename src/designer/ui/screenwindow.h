@@ -85,6 +85,9 @@ public:
     void SelectedToBack() override;
     void SelectedToFront() override;
     void SetGrid(int step, bool on) override { designer_->SetGrid(step, on); }
+    bool TerminalPreview() const override { return designer_->TerminalPreview(); }
+    void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
+    void SetPreviewCaseLayer(std::uint8_t layer) override;
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

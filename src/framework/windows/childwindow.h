@@ -46,6 +46,11 @@ public:
     virtual void SelectedToFront() = 0;
     // The grid in LCD pixels, shown and snapped to while on.
     virtual void SetGrid(int /*step*/, bool /*on*/) {}
+    // The terminal preview, editing resting while it is on; the case layer whose variant it
+    // shows.
+    virtual bool TerminalPreview() const { return false; }
+    virtual void SetTerminalPreview(bool /*on*/) {}
+    virtual void SetPreviewCaseLayer(std::uint8_t /*layer*/) {}
 };
 
 // The main window's status bar as the child windows write to it.

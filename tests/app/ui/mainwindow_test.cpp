@@ -438,7 +438,7 @@ TEST_F(MainWindow, CheckedToggleButtonsLookPressedOnFlatAndRaisedBars) {
             flat->trigger();
         for (const char* name :
              {"HelpScr_Action", "BmpLayer_Action", "TextLayer_Action", "GraphicLayer_Action",
-              "CaseLayer_Action", "Zoom2_Action", "Grid_Action"}) {
+              "CaseLayer_Action", "Zoom2_Action", "Grid_Action", "TerminalPreview_Action"}) {
             QAction* action = form.Action(name);
             ASSERT_TRUE(action->isCheckable()) << name;
             auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));

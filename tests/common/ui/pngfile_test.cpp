@@ -1,4 +1,5 @@
-// The program's own PNG files, read back by an independent decoder (Qt's).
+// The program's own PNG files, read back by an independent decoder (Qt's): palette pictures
+// stay palette pictures.
 
 #include "common/pngfile.h"
 
@@ -10,7 +11,7 @@ namespace panolcd {
 namespace {
 
 TEST(PngFile, AnotherDecoderReadsEveryPixel) {
-    // Over 65535 bytes of rows, so that the data spans several stored blocks.
+    // Over 65535 bytes of rows, two bits a pixel.
     PalettePicture picture;
     picture.width = 300;
     picture.height = 250;
@@ -23,6 +24,7 @@ TEST(PngFile, AnotherDecoderReadsEveryPixel) {
     ASSERT_TRUE(image.loadFromData(png.data(), static_cast<int>(png.size()), "PNG"));
     ASSERT_EQ(image.width(), 300);
     ASSERT_EQ(image.height(), 250);
+    EXPECT_EQ(image.colorCount(), 4);
     int wrong = 0;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {

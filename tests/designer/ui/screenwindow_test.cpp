@@ -5,6 +5,7 @@
 #include "designer/ui/screenwindow.h"
 
 #include "app/startup.h"
+#include "app/ui/caselayersform.h"
 #include "app/ui/mainwindow.h"
 #include "common/format.h"
 #include "common/paths.h"
@@ -18,6 +19,7 @@
 #include "support/sample_project.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -247,6 +249,80 @@ TEST_F(ScreenWindow, ArrowsCtrlAAndCtrlDEditTheScreen) {
     EXPECT_TRUE(grid->isChecked());
     EXPECT_TRUE(designer.GridOn());
     EXPECT_EQ(designer.GridStep(), 8);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The toolbar's "Náhled terminálu" and F12: the window shows the LCD alone, one bit a pixel at the
+// zoom, with the case variant the case-layer window chose; a click changes nothing, and turning
+// the preview off gives back the selection and the scroll.
+TEST_F(ScreenWindow, TheTerminalPreviewShowsOnlyTheLcd) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    form.Action("Zoom2_Action")->trigger();
+    window->resize(700, 420);
+    QCoreApplication::processEvents();
+    window->ScrollTo(8, 4);
+    // The case-layer window chooses the variant shown: the one of layer 5, with its own bitmap.
+    form.CaseLayersForm()->List()->setCurrentIndex(2);
+    ScreenView& view = window->View();
+    QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+    const int selected = designer.SelectedCount();
+    ASSERT_GT(selected, 1);
+    const int changes = designer.ChangeCount();
+
+    QAction* preview = form.Action("TerminalPreview_Action");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isEnabled());
+    preview->trigger();
+    ASSERT_TRUE(designer.TerminalPreview());
+    EXPECT_FALSE(form.Action("LCDObjText_Action")->isEnabled());
+    const auto compare = [&](std::uint32_t layers) {
+        const QImage grab = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const BmpImage lcd = designer.Scene().PaintLcd(layers).Image();
+        const Scroll s = designer.ScrollPosition();
+        int wrong = 0;
+        for (int y = 0; y < grab.height(); ++y) {
+            for (int x = 0; x < grab.width(); ++x) {
+                const int lx = (x + s.h) / 2;
+                const int ly = (y + s.v) / 2;
+                const QRgb want = lx >= 240 || ly >= 128 ? qRgb(192, 192, 192)
+                                  : lcd.Ink(lx, ly)      ? qRgb(0, 0, 0)
+                                                         : qRgb(255, 255, 255);
+                wrong += grab.pixel(x, y) != want;
+            }
+        }
+        return wrong;
+    };
+    EXPECT_EQ(designer.PreviewLayers(), 0x7 | 1u << 5);
+    EXPECT_EQ(compare(designer.PreviewLayers()), 0);
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(60, 40));
+    QTest::keyClick(&view, Qt::Key_Delete);
+    EXPECT_EQ(designer.SelectedCount(), selected);
+    EXPECT_EQ(designer.ChangeCount(), changes);
+
+    QTest::keyClick(&view, Qt::Key_F12);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(designer.TerminalPreview());
+    form.UpdateActions();
+    EXPECT_FALSE(preview->isChecked());
+    EXPECT_TRUE(form.Action("LCDObjText_Action")->isEnabled());
+    EXPECT_EQ(designer.SelectedCount(), selected);
+    EXPECT_EQ(designer.ScrollPosition().h, 8);
+    EXPECT_EQ(designer.ScrollPosition().v, 4);
+    EXPECT_NE(compare(0x7 | 1u << 5), 0); // the designer's view again, its frames and boxes
+    QTest::keyClick(&view, Qt::Key_F12);
+    EXPECT_TRUE(designer.TerminalPreview());
+    form.UpdateActions();
+    EXPECT_TRUE(preview->isChecked());
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
