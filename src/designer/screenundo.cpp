@@ -95,8 +95,9 @@ void ScreenDesigner::Redo() {
 }
 
 void ScreenDesigner::Restore(bool undo) {
-    // Not in the middle of a drag: its objects would change under the mouse.
-    if (buttonDown_ || captured_ != nullptr)
+    // Not in the middle of a drag (its objects would change under the mouse), nor in the
+    // preview, which shows the screen as it is.
+    if (preview_ || buttonDown_ || captured_ != nullptr)
         return;
     // What the objects show now must be in the records before they are compared or replaced.
     TDataBase* objects = ObjectsDatabase(false);

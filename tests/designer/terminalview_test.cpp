@@ -146,6 +146,9 @@ TEST_F(Designer, ThePreviewShowsTheLcdAndEditingRests) {
     designer.InsertObject(kGraphicLayer, kGraphicLayer, 0, kObjRectangle);
     designer.DeleteAll();
     designer.SendSelectionBack();
+    ASSERT_TRUE(designer.History().CanUndo()); // the lines added above
+    designer.Undo();
+    EXPECT_FALSE(designer.KeyDown(DesignerKey::Z, {false, true, false}));
     EXPECT_EQ(designer.ChangeCount(), changes);
     EXPECT_EQ(host_.closes, 0);
     ASSERT_EQ(Records().Count(), 2);
