@@ -9,6 +9,7 @@
 #include "framework/records/recordscontext.h"
 #include "framework/windows/windowscontext.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace panolcd {
@@ -77,16 +78,29 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconError | mb::kOk);
         return;
     }
-    const std::optional<std::string> result = ResultFilePath(command->text);
-    resultPath_ = result.value_or("");
-    if (result) {
-        // Relative to the program's directory, in whatever letter case the file has.
-        const std::string resolved = ExpandFileName(*result, ExtractFilePath(BaseFile()));
-        if (const std::optional<std::filesystem::path> old = FindExistingFile(resolved)) {
-            std::error_code ignored;
-            std::filesystem::remove(*old, ignored);
-        }
-        resultPath_ = resolved;
+    // The result lies beside the program the launcher will find, so a bare name is looked up
+    // the same way first.
+    const char* searchPath = std::getenv("PATH");
+    const std::optional<std::string> compiler =
+        ResolveProgram(command->program, searchPath == nullptr ? "" : searchPath);
+    std::optional<std::string> result;
+    if (compiler) {
+        CommandLine resolved = *command;
+        resolved.program = *compiler;
+        result = ResultFilePath(resolved);
+    }
+    if (!result) {
+        // Nothing could ever be read: say so rather than wait for ever.
+        resultPath_.clear();
+        MsgBox("", Utf8ToCp1250("Nelze určit soubor s výsledkem překladu: ") + command->text,
+               mb::kIconError | mb::kOk);
+        return;
+    }
+    // Relative to the program's directory, in whatever letter case the file has.
+    resultPath_ = ExpandFileName(*result, ExtractFilePath(BaseFile()));
+    if (const std::optional<std::filesystem::path> old = FindExistingFile(resultPath_)) {
+        std::error_code ignored;
+        std::filesystem::remove(*old, ignored);
     }
     if (!Start(*command))
         return;

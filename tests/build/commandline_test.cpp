@@ -60,19 +60,29 @@ TEST(ToolCommandLine, BadFormatsAndOverLongLinesAreRefused) {
     EXPECT_TRUE(BuildCommandLine(fits, "/p/A.PRG", error).has_value());
 }
 
-TEST(ToolCommandLine, TheResultFileComesFromTheCompilersName) {
+TEST(ToolCommandLine, TheResultFileComesFromTheCompilersOwnName) {
     const struct {
-        const char* line;
+        const char* templateText;
         std::optional<std::string> path;
     } table[] = {
-        {"c:\\tools\\vbc.exe c:\\p\\a.prg", "C:\\TOOLS\\VBC.ERR"},
-        {"/opt/vbc /p/a.prg", "/OPT/VBC.ERR"},
-        {"\"/opt/my tools/vbc\" /p/a.prg", "/OPT/MY TOOLS/VBC.ERR"},
-        {"\"c:\\my tools\\vbc.exe\" a.prg", "C:\\MY TOOLS\\VBC.ERR"},
-        {"vbc", std::nullopt},
+        {"c:\\tools\\vbc.exe %s", "c:\\tools\\VBC.ERR"},
+        {"/opt/vbc %s", "/opt/VBC.ERR"},
+        {"\"/opt/my tools/vbc\" %s", "/opt/my tools/VBC.ERR"},
+        {"\"c:\\my tools\\vbc.exe\" a.prg", "c:\\my tools\\VBC.ERR"},
+        {"/home/u/v1.exercises/vbc %s", "/home/u/v1.exercises/VBC.ERR"},
+        {"/opt/Vbc.Exe.sh %s", "/opt/VBC.ERR"},
+        {"wine /opt/vorn/VBC.EXE %s", "/opt/vorn/VBC.ERR"},
+        {"/usr/bin/wine64 'c:\\vorn\\vbc.exe' %s", "c:\\vorn\\VBC.ERR"},
+        {"wine", std::nullopt},
+        {"/opt/ %s", std::nullopt},
     };
-    for (const auto& row : table)
-        EXPECT_EQ(ResultFilePath(row.line), row.path) << row.line;
+    for (const auto& row : table) {
+        CommandError error;
+        const std::optional<CommandLine> command =
+            BuildCommandLine(row.templateText, "/v1.exercises/A.PRG", error);
+        ASSERT_TRUE(command.has_value()) << row.templateText;
+        EXPECT_EQ(ResultFilePath(*command), row.path) << row.templateText;
+    }
 }
 
 TEST(CompilerReportFile, KeysValuesAndFailures) {
