@@ -60,6 +60,8 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconInformation | mb::kOk);
         return;
     }
+    // Whatever the last compile said is no news of this one.
+    Forget();
     Announce(port_, FileRecId::Prg, fcSave);
     Announce(port_, FileRecId::Ed, fcSave);
     WindowsCtx().fileCmds.Saved.Set("", fcClearErrMark);
@@ -102,11 +104,21 @@ void BuildCommands::Compile(bool generate) {
         std::error_code ignored;
         std::filesystem::remove(*old, ignored);
     }
-    if (!Start(*command))
+    if (!Start(*command)) {
+        status_("");
         return;
+    }
     status_(Utf8ToCp1250("Překlad běží"));
     waiting_ = true;
     lastSeen_.reset();
+}
+
+void BuildCommands::Forget() {
+    waiting_ = false;
+    resultPath_.clear();
+    lastSeen_.reset();
+    result_.Clear();
+    status_("");
 }
 
 void BuildCommands::Run() {

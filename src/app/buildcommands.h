@@ -40,6 +40,8 @@ public:
     bool Waiting() const { return waiting_; }
     const TCompileResult& Result() const { return result_; }
     void ClearResult() { result_.Clear(); }
+    // The project went away: no compile of it is waited for or told of any more.
+    void Forget();
     const std::string& ResultPath() const { return resultPath_; }
 
 private:

@@ -71,8 +71,8 @@ TEST_F(Building, TheResultIsReadOnceItStandsStillAndItsErrorIsShown) {
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{program}));
     EXPECT_FALSE(std::filesystem::exists(errFile)); // the old result went first
-    EXPECT_EQ(status, (std::vector<std::string>{"P\xF8"
-                                                "eklad b\xEC\x9E\xED"}));
+    EXPECT_EQ(status, (std::vector<std::string>{"", "P\xF8"
+                                                    "eklad b\xEC\x9E\xED"}));
     EXPECT_TRUE(build.Waiting());
 
     build.Tick(); // no file yet

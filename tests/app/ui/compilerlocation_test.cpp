@@ -96,7 +96,8 @@ TEST_F(CompilerLocation, TheResultIsFoundBesideTheCompilerThatRan) {
         EXPECT_TRUE(User().shown.empty()) << row.templateText << ": " << User().shown[0].text;
         Wait();
         EXPECT_FALSE(build.Waiting()) << row.templateText << " looked for " << build.ResultPath();
-        EXPECT_EQ(status, (std::vector<std::string>{"P\xF8"
+        EXPECT_EQ(status, (std::vector<std::string>{"",
+                                                    "P\xF8"
                                                     "eklad b\xEC\x9E\xED",
                                                     "P\xF8"
                                                     "eklad OK"}))
@@ -115,7 +116,7 @@ TEST_F(CompilerLocation, WithoutAResultFileTheCompileSaysSoAtOnce) {
         build.Compile(false);
         EXPECT_FALSE(build.Waiting()) << templateText;
         EXPECT_EQ(User().shown.size(), 1u) << templateText;
-        EXPECT_EQ(status, std::vector<std::string>{}) << templateText;
+        EXPECT_EQ(status, std::vector<std::string>{""}) << templateText;
     }
 }
 
