@@ -76,7 +76,7 @@ std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::
     if (!text)
         return std::nullopt;
     const std::vector<std::string> parts = SplitTemplate(templateText);
-    if (text->size() > kCommandLineCap || parts.empty()) {
+    if (parts.empty()) {
         error.message.clear(); // the caller says the command cannot be started
         return std::nullopt;
     }

@@ -21,9 +21,6 @@ struct CommandError {
     std::string message;
 };
 
-// The longest command line the program runs.
-inline constexpr std::size_t kCommandLineCap = 254;
-
 // Arguments of a template; quotes group and are dropped.
 std::vector<std::string> SplitTemplate(std::string_view text);
 
@@ -32,8 +29,8 @@ std::vector<std::string> SplitTemplate(std::string_view text);
 std::optional<std::string> FormatTemplate(std::string_view text, std::string_view path,
                                           CommandError& error);
 
-// The command of a template for a file; an error for a bad format or a line longer than
-// kCommandLineCap (never run cut).
+// The command of a template for a file; an error for a bad format. The arguments reach the
+// program one by one, so no length of the joined line limits them.
 std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::string_view path,
                                             CommandError& error);
 

@@ -104,5 +104,25 @@ TEST_F(Building, ALaunchFailureReportsAndDoesNotWait) {
     EXPECT_EQ(launcher.started[0].arguments[0], ChangeFileExt(program, ".bin"));
 }
 
+TEST_F(Building, ALongPathIsPassedWhole) {
+    for (const std::size_t length : {236u, 254u}) {
+        // Folders of 40 characters, then one that brings the program's path to `length`.
+        std::string relative;
+        const std::size_t base = FromFsPath(TempDir()).size() + 1;
+        while (base + relative.size() + 41 + 5 < length)
+            relative += std::string(40, 'd') + "/";
+        relative += std::string(length - base - relative.size() - 4, 'p') + ".PRG";
+        const std::string longProgram = FromFsPath(WriteFile(relative, "begin\r\nend.\r\n"));
+        ASSERT_EQ(longProgram.size(), length);
+        WindowsCtx().fileCmds.Prg.Set(longProgram, fcLoad);
+        launcher.started.clear();
+        build.Compile(false);
+        EXPECT_TRUE(User().shown.empty()) << length << ": " << User().shown.front().text;
+        ASSERT_EQ(launcher.started.size(), 1u) << length;
+        EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{longProgram}));
+        EXPECT_TRUE(build.Waiting()) << length;
+    }
+}
+
 } // namespace
 } // namespace panolcd::testing

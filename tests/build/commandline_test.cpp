@@ -38,16 +38,15 @@ TEST(ToolCommandLine, ThePathStaysOneArgumentWhateverItHolds) {
     }
 }
 
-TEST(ToolCommandLine, BadFormatsAndOverLongLinesAreRefused) {
+TEST(ToolCommandLine, BadFormatsAreRefused) {
     const struct {
         std::string templateText;
         bool formatError;
     } table[] = {
-        {"vbc %d", true},
-        {"vbc %s %x", true},
-        {"vbc %", true},
-        {"vbc " + std::string(250, 'x') + " %s", false}, // too long once the path is in
-        {"   ", false},                                  // no program
+        {"vbc %d", true},    // not a string
+        {"vbc %s %x", true}, // a second, unknown one
+        {"vbc %", true},     // cut short
+        {"   ", false},      // no program
     };
     for (const auto& row : table) {
         CommandError error;
@@ -55,9 +54,6 @@ TEST(ToolCommandLine, BadFormatsAndOverLongLinesAreRefused) {
             << row.templateText;
         EXPECT_EQ(!error.message.empty(), row.formatError) << row.templateText;
     }
-    CommandError error;
-    const std::string fits = "vbc " + std::string(254 - 4 - 8, 'x') + "%s";
-    EXPECT_TRUE(BuildCommandLine(fits, "/p/A.PRG", error).has_value());
 }
 
 TEST(ToolCommandLine, TheResultFileComesFromTheCompilersOwnName) {
