@@ -15,6 +15,12 @@
 namespace panolcd {
 namespace {
 
+// Says that a tool has no command yet, and where to give it one. "→" has no Windows-1250 form:
+// the text keeps it escaped as a file name would, which the box shows as it is.
+void NotSetUp(std::string_view text) {
+    MsgBox("", FileNameFromUtf8(text), mb::kIconError | mb::kOk);
+}
+
 void Announce(MainFormPort& port, FileRecId record, std::uint8_t command) {
     WindowsCtx().fileCmds.Of(record).Command = command;
     port.BroadcastFileCmd(record);
@@ -71,6 +77,10 @@ void BuildCommands::Compile(bool generate) {
     waiting_ = false;
     result_.Clear();
 
+    if (compilerTemplate.empty()) {
+        NotSetUp("Překladač není nastaven (Nastavení → Spuštění překladače)");
+        return;
+    }
     CommandError error;
     const std::optional<CommandLine> command = ToolCommand(compilerTemplate, ".PRG", error);
     if (!command) {
@@ -122,6 +132,10 @@ void BuildCommands::Forget() {
 }
 
 void BuildCommands::Run() {
+    if (loaderTemplate.empty()) {
+        NotSetUp("Zavaděč není nastaven (Nastavení → Spuštění programu)");
+        return;
+    }
     CommandError error;
     const std::optional<CommandLine> command = ToolCommand(loaderTemplate, ".bin", error);
     if (!command) {

@@ -4,9 +4,11 @@
 #include "app/buildcommands.h"
 
 #include "app/mainform_fakes.h"
+#include "common/cp1250.h"
 #include "common/paths.h"
 #include "support/test_context.h"
 
+#include <functional>
 #include <thread>
 
 namespace panolcd::testing {
@@ -51,14 +53,16 @@ TEST_F(Building, AnUnsavedOrMissingProgramStartsNothing) {
     EXPECT_TRUE(form.Take().empty()); // nothing saved either
 
     WindowsCtx().fileCmds.Prg.Set(program, fcLoad);
-    build.compilerTemplate.clear();
+    std::filesystem::remove(ToFsPath(program));
     build.Compile(false);
     EXPECT_EQ(User().shown.back().text, "Nelze spustit: chyba nebo soubor *.prg neexistuje");
     EXPECT_EQ(form.Take(), (std::vector<std::string>{"file Prg '" + program + "' 4", "file Ed '' 4",
                                                      "file Saved '' 12"}));
+    WriteFile("A.PRG", "begin\r\nend.\r\n");
     build.compilerTemplate = "vbc %d";
     build.Compile(false);
     EXPECT_NE(User().shown.back().text.find("vbc %d"), std::string::npos);
+    build.loaderTemplate = "load %s";
     build.Run();
     EXPECT_EQ(User().shown.back().text, "Nelze spustit: chyba nebo soubor *.bin neexistuje");
     EXPECT_TRUE(launcher.started.empty());
@@ -122,6 +126,29 @@ TEST_F(Building, ALongPathIsPassedWhole) {
         EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{longProgram}));
         EXPECT_TRUE(build.Waiting()) << length;
     }
+}
+
+TEST_F(Building, AToolWithoutATemplateSaysWhereToSetItUp) {
+    WriteFile("A.bin", "image");
+    const struct {
+        std::function<void()> run;
+        const char* text; // UTF-8, as the box shows it
+    } table[] = {
+        {[this] { build.Compile(false); }, "Překladač není nastaven (Nastavení → Spuštění "
+                                           "překladače)"},
+        {[this] { build.Run(); }, "Zavaděč není nastaven (Nastavení → Spuštění "
+                                  "programu)"},
+    };
+    build.compilerTemplate.clear();
+    build.loaderTemplate.clear();
+    for (const auto& row : table) {
+        User().shown.clear();
+        row.run();
+        ASSERT_EQ(User().shown.size(), 1u) << row.text;
+        EXPECT_EQ(FileNameToUtf8(User().shown[0].text), row.text);
+        EXPECT_FALSE(build.Waiting());
+    }
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 } // namespace
