@@ -9,10 +9,17 @@
 #include "framework/records/recordscontext.h"
 #include "framework/windows/windowscontext.h"
 
+#include <cstdlib>
 #include <fstream>
 
 namespace panolcd {
 namespace {
+
+// Says that a tool has no command yet, and where to give it one. "→" has no Windows-1250 form:
+// the text keeps it escaped as a file name would, which the box shows as it is.
+void NotSetUp(std::string_view text) {
+    MsgBox("", FileNameFromUtf8(text), mb::kIconError | mb::kOk);
+}
 
 void Announce(MainFormPort& port, FileRecId record, std::uint8_t command) {
     WindowsCtx().fileCmds.Of(record).Command = command;
@@ -59,6 +66,8 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconInformation | mb::kOk);
         return;
     }
+    // Whatever the last compile said is no news of this one.
+    Forget();
     Announce(port_, FileRecId::Prg, fcSave);
     Announce(port_, FileRecId::Ed, fcSave);
     WindowsCtx().fileCmds.Saved.Set("", fcClearErrMark);
@@ -68,6 +77,10 @@ void BuildCommands::Compile(bool generate) {
     waiting_ = false;
     result_.Clear();
 
+    if (compilerTemplate.empty()) {
+        NotSetUp("Překladač není nastaven (Nastavení → Spuštění překladače)");
+        return;
+    }
     CommandError error;
     const std::optional<CommandLine> command = ToolCommand(compilerTemplate, ".PRG", error);
     if (!command) {
@@ -77,25 +90,52 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconError | mb::kOk);
         return;
     }
-    const std::optional<std::string> result = ResultFilePath(command->text);
-    resultPath_ = result.value_or("");
-    if (result) {
-        // Relative to the program's directory, in whatever letter case the file has.
-        const std::string resolved = ExpandFileName(*result, ExtractFilePath(BaseFile()));
-        if (const std::optional<std::filesystem::path> old = FindExistingFile(resolved)) {
-            std::error_code ignored;
-            std::filesystem::remove(*old, ignored);
-        }
-        resultPath_ = resolved;
+    // The result lies beside the program the launcher will find, so a bare name is looked up
+    // the same way first.
+    const char* searchPath = std::getenv("PATH");
+    const std::optional<std::string> compiler =
+        ResolveProgram(command->program, searchPath == nullptr ? "" : searchPath);
+    std::optional<std::string> result;
+    if (compiler) {
+        CommandLine resolved = *command;
+        resolved.program = *compiler;
+        result = ResultFilePath(resolved);
     }
-    if (!Start(*command))
+    if (!result) {
+        // Nothing could ever be read: say so rather than wait for ever.
+        resultPath_.clear();
+        MsgBox("", Utf8ToCp1250("Nelze určit soubor s výsledkem překladu: ") + command->text,
+               mb::kIconError | mb::kOk);
         return;
+    }
+    // Relative to the program's directory, in whatever letter case the file has.
+    resultPath_ = ExpandFileName(*result, ExtractFilePath(BaseFile()));
+    if (const std::optional<std::filesystem::path> old = FindExistingFile(resultPath_)) {
+        std::error_code ignored;
+        std::filesystem::remove(*old, ignored);
+    }
+    if (!Start(*command)) {
+        status_("");
+        return;
+    }
     status_(Utf8ToCp1250("Překlad běží"));
     waiting_ = true;
     lastSeen_.reset();
 }
 
+void BuildCommands::Forget() {
+    waiting_ = false;
+    resultPath_.clear();
+    lastSeen_.reset();
+    result_.Clear();
+    status_("");
+}
+
 void BuildCommands::Run() {
+    if (loaderTemplate.empty()) {
+        NotSetUp("Zavaděč není nastaven (Nastavení → Spuštění programu)");
+        return;
+    }
     CommandError error;
     const std::optional<CommandLine> command = ToolCommand(loaderTemplate, ".bin", error);
     if (!command) {

@@ -28,8 +28,7 @@ public:
     // The project's file, or the bare program's.
     static std::string BaseFile();
     // The command for the base file with `extension`; none when the template or the base file
-    // is empty or the file is missing. A bad template or an over-long line is refused with
-    // `error` set.
+    // is empty or the file is missing. A bad template is refused with `error` set.
     static std::optional<CommandLine>
     ToolCommand(const std::string& templateText, const std::string& extension, CommandError& error);
 
@@ -40,6 +39,8 @@ public:
     bool Waiting() const { return waiting_; }
     const TCompileResult& Result() const { return result_; }
     void ClearResult() { result_.Clear(); }
+    // The project went away: no compile of it is waited for or told of any more.
+    void Forget();
     const std::string& ResultPath() const { return resultPath_; }
 
 private:

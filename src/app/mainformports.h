@@ -61,6 +61,8 @@ public:
     virtual void CreateRootWindow(TDataBase& project, TDBRecordObj* rootRecord) = 0;
     // Closes the windows that show project records without asking (the project goes away).
     virtual void CloseProjectWindows() = 0;
+    // The project or bare program was closed: nothing of its work may be told of after.
+    virtual void ProjectClosed() = 0;
     // Restores and raises the PRG editor; false when there is none.
     virtual bool RaisePrgEditor() = 0;
     // Whether a PRG editor window is open.

@@ -175,6 +175,7 @@ bool ProjectLifeCycle::CloseProjectAction() {
     Announce(FileRecId::Prg, "", fcCloseNoAsk);
     Announce(FileRecId::Ed, "", fcCloseNoAsk);
     unopened_.clear();
+    port_.ProjectClosed();
     return true;
 }
 

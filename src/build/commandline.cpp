@@ -1,6 +1,11 @@
 #include "build/commandline.h"
 
+#include "common/cp1250.h"
 #include "common/text.h"
+
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace panolcd {
 
@@ -71,7 +76,7 @@ std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::
     if (!text)
         return std::nullopt;
     const std::vector<std::string> parts = SplitTemplate(templateText);
-    if (text->size() > kCommandLineCap || parts.empty()) {
+    if (parts.empty()) {
         error.message.clear(); // the caller says the command cannot be started
         return std::nullopt;
     }
@@ -89,22 +94,46 @@ std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::
     return command;
 }
 
-std::optional<std::string> ResultFilePath(std::string_view commandLine) {
-    const std::string upper = AsciiUpper(commandLine);
-    // A quoted program is the text inside its quotes, blanks and all.
-    if (!upper.empty() && (upper.front() == '"' || upper.front() == '\'')) {
-        const std::size_t close = upper.find(upper.front(), 1);
-        const std::string program =
-            upper.substr(1, close == std::string::npos ? std::string::npos : close - 1);
-        if (const std::size_t exe = program.find(".EXE"); exe != std::string::npos)
-            return program.substr(0, exe + 1) + "ERR";
-        return program + ".ERR";
+std::optional<std::string> ResultFilePath(const CommandLine& command) {
+    std::string_view program = command.program;
+    const std::size_t nameAt = program.find_last_of("/\\") + 1; // npos + 1 == 0
+    const std::string name = AsciiUpper(program.substr(nameAt));
+    // Wine runs a Windows compiler: its result lies beside that compiler, not beside wine.
+    if (name == "WINE" || name == "WINE64") {
+        if (command.arguments.empty())
+            return std::nullopt;
+        CommandLine inner;
+        inner.program = command.arguments.front();
+        return ResultFilePath(inner);
     }
-    if (const std::size_t exe = upper.find(".EXE"); exe != std::string::npos)
-        return upper.substr(0, exe + 1) + "ERR";
-    if (const std::size_t blank = upper.find(' '); blank != std::string::npos)
-        return upper.substr(0, blank) + ".ERR";
-    return std::nullopt;
+    if (name.empty())
+        return std::nullopt;
+    // Only the program's own name counts: a folder such as "v1.exercises" is no ".EXE".
+    const std::size_t exe = name.find(".EXE");
+    const std::string stem = exe == std::string::npos ? name : name.substr(0, exe);
+    return std::string(program.substr(0, nameAt)) + stem + ".ERR";
+}
+
+std::optional<std::string> ResolveProgram(std::string_view program, std::string_view searchPath) {
+    if (program.empty())
+        return std::nullopt;
+    if (program.find('/') != std::string_view::npos)
+        return std::string(program);
+    while (true) {
+        const std::size_t colon = searchPath.find(':');
+        const std::string_view dir = searchPath.substr(0, colon);
+        if (!dir.empty()) {
+            const std::string candidate = FileNameFromUtf8(dir) + "/" + std::string(program);
+            const std::string bytes = FileNameToUtf8(candidate);
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(bytes, ignored) &&
+                ::access(bytes.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        searchPath.remove_prefix(colon + 1);
+    }
 }
 
 } // namespace panolcd

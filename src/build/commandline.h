@@ -21,9 +21,6 @@ struct CommandError {
     std::string message;
 };
 
-// The longest command line the program runs.
-inline constexpr std::size_t kCommandLineCap = 254;
-
 // Arguments of a template; quotes group and are dropped.
 std::vector<std::string> SplitTemplate(std::string_view text);
 
@@ -32,14 +29,20 @@ std::vector<std::string> SplitTemplate(std::string_view text);
 std::optional<std::string> FormatTemplate(std::string_view text, std::string_view path,
                                           CommandError& error);
 
-// The command of a template for a file; an error for a bad format or a line longer than
-// kCommandLineCap (never run cut).
+// The command of a template for a file; an error for a bad format. The arguments reach the
+// program one by one, so no length of the joined line limits them.
 std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::string_view path,
                                             CommandError& error);
 
-// The compiler's result file, derived from its command line: up to and with the "." of the first
-// ".EXE" followed by "ERR", else the text before the first blank followed by ".ERR"; upper-cased,
-// a leading quote dropped. None without either.
-std::optional<std::string> ResultFilePath(std::string_view commandLine);
+// The compiler's result file, derived from the program of its command (for "wine", the program
+// wine runs): the program's own name with ".ERR" in place of the first ".EXE" and everything
+// after it, else with ".ERR" added; the name upper-cased, its directory kept. None without a
+// program.
+std::optional<std::string> ResultFilePath(const CommandLine& command);
+
+// A program named without a directory, found as the launcher finds it: the first executable
+// regular file of that name in the directories of `searchPath` (":"-separated). A name with a
+// directory is returned as it is; none when the search finds nothing.
+std::optional<std::string> ResolveProgram(std::string_view program, std::string_view searchPath);
 
 } // namespace panolcd

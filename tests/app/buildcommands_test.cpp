@@ -4,9 +4,11 @@
 #include "app/buildcommands.h"
 
 #include "app/mainform_fakes.h"
+#include "common/cp1250.h"
 #include "common/paths.h"
 #include "support/test_context.h"
 
+#include <functional>
 #include <thread>
 
 namespace panolcd::testing {
@@ -51,14 +53,16 @@ TEST_F(Building, AnUnsavedOrMissingProgramStartsNothing) {
     EXPECT_TRUE(form.Take().empty()); // nothing saved either
 
     WindowsCtx().fileCmds.Prg.Set(program, fcLoad);
-    build.compilerTemplate.clear();
+    std::filesystem::remove(ToFsPath(program));
     build.Compile(false);
     EXPECT_EQ(User().shown.back().text, "Nelze spustit: chyba nebo soubor *.prg neexistuje");
     EXPECT_EQ(form.Take(), (std::vector<std::string>{"file Prg '" + program + "' 4", "file Ed '' 4",
                                                      "file Saved '' 12"}));
+    WriteFile("A.PRG", "begin\r\nend.\r\n");
     build.compilerTemplate = "vbc %d";
     build.Compile(false);
     EXPECT_NE(User().shown.back().text.find("vbc %d"), std::string::npos);
+    build.loaderTemplate = "load %s";
     build.Run();
     EXPECT_EQ(User().shown.back().text, "Nelze spustit: chyba nebo soubor *.bin neexistuje");
     EXPECT_TRUE(launcher.started.empty());
@@ -71,8 +75,8 @@ TEST_F(Building, TheResultIsReadOnceItStandsStillAndItsErrorIsShown) {
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{program}));
     EXPECT_FALSE(std::filesystem::exists(errFile)); // the old result went first
-    EXPECT_EQ(status, (std::vector<std::string>{"P\xF8"
-                                                "eklad b\xEC\x9E\xED"}));
+    EXPECT_EQ(status, (std::vector<std::string>{"", "P\xF8"
+                                                    "eklad b\xEC\x9E\xED"}));
     EXPECT_TRUE(build.Waiting());
 
     build.Tick(); // no file yet
@@ -102,6 +106,49 @@ TEST_F(Building, ALaunchFailureReportsAndDoesNotWait) {
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, "load");
     EXPECT_EQ(launcher.started[0].arguments[0], ChangeFileExt(program, ".bin"));
+}
+
+TEST_F(Building, ALongPathIsPassedWhole) {
+    for (const std::size_t length : {236u, 254u}) {
+        // Folders of 40 characters, then one that brings the program's path to `length`.
+        std::string relative;
+        const std::size_t base = FromFsPath(TempDir()).size() + 1;
+        while (base + relative.size() + 41 + 5 < length)
+            relative += std::string(40, 'd') + "/";
+        relative += std::string(length - base - relative.size() - 4, 'p') + ".PRG";
+        const std::string longProgram = FromFsPath(WriteFile(relative, "begin\r\nend.\r\n"));
+        ASSERT_EQ(longProgram.size(), length);
+        WindowsCtx().fileCmds.Prg.Set(longProgram, fcLoad);
+        launcher.started.clear();
+        build.Compile(false);
+        EXPECT_TRUE(User().shown.empty()) << length << ": " << User().shown.front().text;
+        ASSERT_EQ(launcher.started.size(), 1u) << length;
+        EXPECT_EQ(launcher.started[0].arguments, (std::vector<std::string>{longProgram}));
+        EXPECT_TRUE(build.Waiting()) << length;
+    }
+}
+
+TEST_F(Building, AToolWithoutATemplateSaysWhereToSetItUp) {
+    WriteFile("A.bin", "image");
+    const struct {
+        std::function<void()> run;
+        const char* text; // UTF-8, as the box shows it
+    } table[] = {
+        {[this] { build.Compile(false); }, "Překladač není nastaven (Nastavení → Spuštění "
+                                           "překladače)"},
+        {[this] { build.Run(); }, "Zavaděč není nastaven (Nastavení → Spuštění "
+                                  "programu)"},
+    };
+    build.compilerTemplate.clear();
+    build.loaderTemplate.clear();
+    for (const auto& row : table) {
+        User().shown.clear();
+        row.run();
+        ASSERT_EQ(User().shown.size(), 1u) << row.text;
+        EXPECT_EQ(FileNameToUtf8(User().shown[0].text), row.text);
+        EXPECT_FALSE(build.Waiting());
+    }
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 } // namespace

@@ -96,6 +96,7 @@ public:
         rootOpen = false;
         log.push_back("close project windows");
     }
+    void ProjectClosed() override {}
     bool RaisePrgEditor() override { return prgEditor; }
     bool HasPrgEditor() const override { return prgEditor; }
     bool editorWindows = true; // false: CreatePrgEditor opens nothing, as before editors exist

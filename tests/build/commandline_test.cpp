@@ -38,16 +38,15 @@ TEST(ToolCommandLine, ThePathStaysOneArgumentWhateverItHolds) {
     }
 }
 
-TEST(ToolCommandLine, BadFormatsAndOverLongLinesAreRefused) {
+TEST(ToolCommandLine, BadFormatsAreRefused) {
     const struct {
         std::string templateText;
         bool formatError;
     } table[] = {
-        {"vbc %d", true},
-        {"vbc %s %x", true},
-        {"vbc %", true},
-        {"vbc " + std::string(250, 'x') + " %s", false}, // too long once the path is in
-        {"   ", false},                                  // no program
+        {"vbc %d", true},    // not a string
+        {"vbc %s %x", true}, // a second, unknown one
+        {"vbc %", true},     // cut short
+        {"   ", false},      // no program
     };
     for (const auto& row : table) {
         CommandError error;
@@ -55,24 +54,31 @@ TEST(ToolCommandLine, BadFormatsAndOverLongLinesAreRefused) {
             << row.templateText;
         EXPECT_EQ(!error.message.empty(), row.formatError) << row.templateText;
     }
-    CommandError error;
-    const std::string fits = "vbc " + std::string(254 - 4 - 8, 'x') + "%s";
-    EXPECT_TRUE(BuildCommandLine(fits, "/p/A.PRG", error).has_value());
 }
 
-TEST(ToolCommandLine, TheResultFileComesFromTheCompilersName) {
+TEST(ToolCommandLine, TheResultFileComesFromTheCompilersOwnName) {
     const struct {
-        const char* line;
+        const char* templateText;
         std::optional<std::string> path;
     } table[] = {
-        {"c:\\tools\\vbc.exe c:\\p\\a.prg", "C:\\TOOLS\\VBC.ERR"},
-        {"/opt/vbc /p/a.prg", "/OPT/VBC.ERR"},
-        {"\"/opt/my tools/vbc\" /p/a.prg", "/OPT/MY TOOLS/VBC.ERR"},
-        {"\"c:\\my tools\\vbc.exe\" a.prg", "C:\\MY TOOLS\\VBC.ERR"},
-        {"vbc", std::nullopt},
+        {"c:\\tools\\vbc.exe %s", "c:\\tools\\VBC.ERR"},
+        {"/opt/vbc %s", "/opt/VBC.ERR"},
+        {"\"/opt/my tools/vbc\" %s", "/opt/my tools/VBC.ERR"},
+        {"\"c:\\my tools\\vbc.exe\" a.prg", "c:\\my tools\\VBC.ERR"},
+        {"/home/u/v1.exercises/vbc %s", "/home/u/v1.exercises/VBC.ERR"},
+        {"/opt/Vbc.Exe.sh %s", "/opt/VBC.ERR"},
+        {"wine /opt/vorn/VBC.EXE %s", "/opt/vorn/VBC.ERR"},
+        {"/usr/bin/wine64 'c:\\vorn\\vbc.exe' %s", "c:\\vorn\\VBC.ERR"},
+        {"wine", std::nullopt},
+        {"/opt/ %s", std::nullopt},
     };
-    for (const auto& row : table)
-        EXPECT_EQ(ResultFilePath(row.line), row.path) << row.line;
+    for (const auto& row : table) {
+        CommandError error;
+        const std::optional<CommandLine> command =
+            BuildCommandLine(row.templateText, "/v1.exercises/A.PRG", error);
+        ASSERT_TRUE(command.has_value()) << row.templateText;
+        EXPECT_EQ(ResultFilePath(*command), row.path) << row.templateText;
+    }
 }
 
 TEST(CompilerReportFile, KeysValuesAndFailures) {

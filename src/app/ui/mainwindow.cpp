@@ -872,6 +872,10 @@ void TAppMainForm::CloseProjectWindows() {
     }
 }
 
+void TAppMainForm::ProjectClosed() {
+    build_->Forget();
+}
+
 TMDIChild_SysWr0* TAppMainForm::DiagnosticWindow() const {
     if (!mdiArea_)
         return nullptr;

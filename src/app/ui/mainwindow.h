@@ -81,6 +81,7 @@ public:
     bool RaiseRootWindow() override;
     void CreateRootWindow(TDataBase& project, TDBRecordObj* rootRecord) override;
     void CloseProjectWindows() override;
+    void ProjectClosed() override;
     bool RaisePrgEditor() override;
     bool HasPrgEditor() const override;
     void CreatePrgEditor() override;

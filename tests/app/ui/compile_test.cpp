@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace panolcd {
@@ -72,6 +74,66 @@ TEST_F(Compiling, AReportedErrorPutsTheCaretOnItsLine) {
     }
     EXPECT_EQ(form.StatusPanel(3)->text(), QString::fromUtf8("Překlad OK"));
     EXPECT_TRUE(fs::exists(TempDir() / "DEMO.bin"));
+}
+
+// The status tells of the compile in hand only: a failed start, a closed project and a compiler
+// that answers after the close leave nothing of an earlier compile behind.
+TEST_F(Compiling, TheStatusTellsOfNoCompileButTheCurrentOne) {
+    const fs::path project = UseSampleProject();
+    const fs::path samples(PANOLCD_SAMPLE_FILES_DIR);
+    fs::copy_file(samples / "DEMO.PRG", TempDir() / "DEMO.PRG");
+    fs::create_directory(TempDir() / "tools");
+    fs::copy_file(samples / "tools" / "vbc", TempDir() / "tools" / "vbc");
+    fs::permissions(TempDir() / "tools" / "vbc", fs::perms::owner_all);
+    // Answers late, with an error, beside itself.
+    fs::permissions(
+        WriteFile("tools/slow",
+                  "#!/bin/sh\nsleep 1\nprintf \"ERRCODE=7\\r\\nERRTEXT='late'\\r\\n"
+                  "ERRFILE=''\\r\\nERRLINE=1\\r\\nERRPOSBEG=-1\\r\\nERRPOSEND=-1\\r\\n\""
+                  " > \"$0.ERR\"\n"),
+        fs::perms::owner_all);
+    const std::string tools = FromFsPath(TempDir() / "tools") + "/";
+    WriteFile("panolcd.INI", "[SECTIONS]\r\nRD_SECTION=Main\r\n[Main]\r\nAPP=DM=0 PRJ='" +
+                                 FromFsPath(project) + "'\r\nWCOMPILE=CMD='" + tools +
+                                 "vbc %s'\r\n");
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    QCoreApplication::sendPostedEvents();
+    const auto compileWith = [&form](const std::string& templateText) {
+        return [&form, templateText] {
+            form.Build().compilerTemplate = templateText;
+            form.Build().Compile(false);
+        };
+    };
+    // Ticks for up to two seconds, as the main window's timer does.
+    const auto tick = [&form] {
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(50);
+            form.Build().Tick();
+        }
+    };
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool ticks;
+        QString status;
+        bool waiting;
+    } steps[] = {
+        {"compiled", [&form] { form.Action("Compile_Action")->trigger(); }, true,
+         QString::fromUtf8("Překlad OK"), false},
+        {"start failed", compileWith(tools + "missing %s"), false, "", false},
+        {"running", compileWith(tools + "slow %s"), false, QString::fromUtf8("Překlad běží"), true},
+        {"project closed", [&form] { form.Action("CloseProject_Action")->trigger(); }, true, "",
+         false},
+    };
+    for (const auto& step : steps) {
+        step.run();
+        if (step.ticks)
+            tick();
+        EXPECT_EQ(form.StatusPanel(3)->text(), step.status) << step.step;
+        EXPECT_EQ(form.Build().Waiting(), step.waiting) << step.step;
+    }
 }
 
 } // namespace

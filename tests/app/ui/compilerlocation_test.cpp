@@ -1,0 +1,124 @@
+// Where the compiler's result file is looked for, with real child processes: a stand-in compiler
+// of the test's own, named by a path, found through PATH or run through a stand-in wine, all in
+// folders whose names hold ".exe". The compile has to end with the compiler's report.
+
+#include "app/buildcommands.h"
+
+#include "app/mainform_fakes.h"
+#include "build/ui/qtprocesslauncher.h"
+#include "common/paths.h"
+#include "support/test_context.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+namespace panolcd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a successful report beside itself, under its own name with ".ERR" for any ".EXE".
+constexpr const char* kCompiler =
+    "#!/bin/sh\n"
+    "result=\"${0%.[Ee][Xx][Ee]}.ERR\"\n"
+    "[ -r \"$1\" ] || exit 2\n"
+    "printf \"ERRCODE=0\\r\\nERRTEXT=''\\r\\nERRFILE='%s'\\r\\nERRLINE=0\\r\\nERRPOSBEG=-1\\r\\n"
+    "ERRPOSEND=-1\\r\\n\" \"$1\" > \"$result.tmp\" && mv \"$result.tmp\" \"$result\"\n";
+// Runs the Windows program it is given, as wine does.
+constexpr const char* kWine = "#!/bin/sh\nexec \"$@\"\n";
+
+class ScopedPath {
+public:
+    explicit ScopedPath(const std::string& value) {
+        if (const char* old = std::getenv("PATH"))
+            old_ = old;
+        setenv("PATH", value.c_str(), 1);
+    }
+    ~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
+    ScopedPath(const ScopedPath&) = delete;
+    ScopedPath& operator=(const ScopedPath&) = delete;
+
+private:
+    std::string old_;
+};
+
+class CompilerLocation : public ContextTest {
+protected:
+    void SetUp() override {
+        ContextTest::SetUp();
+        root = TempDir() / "v1.exercises";
+        fs::create_directories(root / "bin.exe");
+        fs::create_directories(root / "win.exe");
+        program = FromFsPath(WriteFile("v1.exercises/A.PRG", "begin\r\nend.\r\n"));
+        Script("v1.exercises/bin.exe/vbc", kCompiler);
+        Script("v1.exercises/bin.exe/wine", kWine);
+        Script("v1.exercises/win.exe/VBC.EXE", kCompiler);
+        WindowsCtx().fileCmds.Prg.Set(program, fcLoad);
+    }
+    void Script(const std::string& name, const std::string& text) {
+        fs::permissions(WriteFile(name, text), fs::perms::owner_all);
+    }
+    // Ticks until the compile ends or five seconds passed.
+    void Wait() {
+        for (int i = 0; i < 100 && build.Waiting(); ++i) {
+            QTest::qWait(50);
+            build.Tick();
+        }
+    }
+    fs::path root;
+    std::string program;
+    std::vector<std::string> status;
+    FakeMainForm form;
+    QtProcessLauncher launcher;
+    BuildCommands build{form, launcher, [] { return true; },
+                        [this](const std::string& text) { status.push_back(text); }};
+};
+
+TEST_F(CompilerLocation, TheResultIsFoundBesideTheCompilerThatRan) {
+    const std::string bin = FromFsPath(root / "bin.exe");
+    const std::string win = FromFsPath(root / "win.exe");
+    const struct {
+        std::string templateText;
+        std::string resultFile; // the file the compiler wrote
+    } table[] = {
+        {bin + "/vbc %s", bin + "/vbc.ERR"},
+        {"vbc %s", bin + "/vbc.ERR"},
+        {"'" + bin + "/vbc' '%s'", bin + "/vbc.ERR"},
+        {"wine " + win + "/VBC.EXE %s", win + "/VBC.ERR"},
+        {"wine \"" + win + "/VBC.EXE\" %s", win + "/VBC.ERR"},
+    };
+    const ScopedPath path(bin + ":/usr/bin:/bin");
+    for (const auto& row : table) {
+        status.clear();
+        build.compilerTemplate = row.templateText;
+        build.Compile(false);
+        EXPECT_TRUE(User().shown.empty()) << row.templateText << ": " << User().shown[0].text;
+        Wait();
+        EXPECT_FALSE(build.Waiting()) << row.templateText << " looked for " << build.ResultPath();
+        EXPECT_EQ(status, (std::vector<std::string>{"",
+                                                    "P\xF8"
+                                                    "eklad b\xEC\x9E\xED",
+                                                    "P\xF8"
+                                                    "eklad OK"}))
+            << row.templateText;
+        EXPECT_TRUE(fs::exists(ToFsPath(row.resultFile))) << row.templateText;
+        User().shown.clear();
+    }
+}
+
+TEST_F(CompilerLocation, WithoutAResultFileTheCompileSaysSoAtOnce) {
+    const ScopedPath path(FromFsPath(root / "bin.exe") + ":/usr/bin:/bin");
+    for (const std::string templateText : {"wine", "nosuchcompiler %s"}) {
+        User().shown.clear();
+        status.clear();
+        build.compilerTemplate = templateText;
+        build.Compile(false);
+        EXPECT_FALSE(build.Waiting()) << templateText;
+        EXPECT_EQ(User().shown.size(), 1u) << templateText;
+        EXPECT_EQ(status, std::vector<std::string>{""}) << templateText;
+    }
+}
+
+} // namespace
+} // namespace panolcd::testing
