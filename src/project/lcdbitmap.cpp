@@ -51,6 +51,7 @@ bool TLCDBitmapObject::Load(std::string_view fileName) {
     else if (!read.ok)
         refusal = "Soubor BMP je poškozený";
     if (refusal != nullptr) {
+        NoticeFile(fileName_, refusal);
         // The import makes a fitting bitmap out of any such picture.
         MsgBox("", Utf8ToCp1250(std::string(refusal).append(kImportHint)),
                mb::kIconError | mb::kOk);
