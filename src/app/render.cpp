@@ -11,6 +11,7 @@
 #include "framework/records/dbrecord.h"
 #include "project/bankfiles.h"
 #include "project/dbtypes.h"
+#include "project/projectcontext.h"
 #include "project/projectfile.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 
 namespace panolcd {
 namespace {
@@ -40,7 +42,11 @@ struct RenderOptions {
     std::string format;            // of --screen all: ".png" or ".bmp"
     bool list = false;
     std::string sheet;
+    bool strict = false; // a warning fails the command before anything is written
 };
+
+// Exit status of a command --strict stopped.
+constexpr int kExitWarnings = 2;
 
 std::optional<int> Number(std::string_view text) {
     int value = 0;
@@ -98,6 +104,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, RenderOpt
             o.format = format == "PNG" ? ".png" : ".bmp";
         } else if (arg == "--list") {
             o.list = true;
+        } else if (arg == "--strict") {
+            o.strict = true;
         } else if (arg == "--sheet" && hasValue) {
             o.sheet = args[++i];
             if (AsciiUpper(ExtractFileExt(o.sheet)) != ".PNG")
@@ -306,7 +314,9 @@ std::vector<std::uint8_t> Sheet(const std::vector<TDBRecordObj*>& screens,
     return ContactSheetPng(entries, o.zoom, &text);
 }
 
-std::optional<std::string> Render(const RenderOptions& o) {
+// `warnings` counts the warnings written so far; with --strict the first one stops the command
+// before anything is written, answering an empty failure.
+std::optional<std::string> Render(const RenderOptions& o, const std::size_t& warnings) {
     std::vector<TDBRecordObj*> screens;
     for (TDataBase* database : FindProjectDBs(kDBScreens)) {
         for (int i = 0; i < database->Count(); ++i) {
@@ -355,6 +365,8 @@ std::optional<std::string> Render(const RenderOptions& o) {
                    (Number(o.cases[i].construct) ? "switches to layer " : "on variable ") +
                    o.cases[i].construct;
     }
+    if (o.strict && warnings > 0)
+        return std::string();
     const std::vector<std::string> projectFiles = ProjectFiles(o.project);
     for (const Output& output : outputs) {
         if (auto refused = RefusedOutput(output.file, projectFiles))
@@ -412,12 +424,37 @@ int RenderCommand(const std::vector<std::string>& args, std::ostream& out, std::
         CloseProjectColl();
         return EXIT_SUCCESS;
     }
-    const std::optional<std::string> failure = Render(options);
+    // What a window would show in a message box, or leave out, said once on a line each.
+    std::set<std::string> said;
+    std::size_t warnings = 0;
+    ProjectCtx().fileNotice = [&](const std::string& file, const std::string& why) {
+        const std::string line =
+            FileNameToUtf8(file.empty() ? options.project : file) + ": warning: " + why;
+        if (said.insert(line).second) {
+            err << line << '\n';
+            ++warnings;
+        }
+    };
+    struct Unhook {
+        ~Unhook() { ProjectCtx().fileNotice = nullptr; }
+    };
+    std::optional<std::string> failure;
+    {
+        const Unhook unhook; // the notice writes to `err` and counts here
+        failure = Render(options, warnings);
+    }
     CloseProjectColl();
+    if (failure && failure->empty()) {
+        err << "panolcd: --strict: " << warnings << (warnings == 1 ? " warning" : " warnings")
+            << ", nothing written\n";
+        return kExitWarnings;
+    }
     if (failure) {
         err << FileNameToUtf8(*failure) << '\n';
         return EXIT_FAILURE;
     }
+    if (options.strict && warnings > 0)
+        return kExitWarnings; // said while the files were written
     return EXIT_SUCCESS;
 }
 

@@ -28,6 +28,11 @@ void BitmapUse::SetBitmap(std::uint8_t number) {
         held_ = ProjectCtx().bitmaps.AcquireBitmap(number, fileName);
         return;
     }
+    if (number != TLCDBitmapObject::kNoBank) {
+        const std::string bank = std::to_string(number);
+        NoticeFile(fileName, fileName.empty() ? "no bitmap bank " + bank
+                                              : "bitmap of bank " + bank + " not found");
+    }
     if (whenMissing_ == WhenMissing::NoBank)
         number_ = TLCDBitmapObject::kNoBank;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Windows bitmap files (.BMP) read and written by the program itself: the LCD pictures of the
-// bitmap banks. Reading accepts both header kinds (core and info), both row orders and 1, 4, 8
-// and 24 bits per pixel, so that a check can tell a wrong pixel format from a wrong size; every
-// read is checked against the file's bytes.
+// bitmap banks. Reading accepts every header kind, both row orders, 1, 4 and 8 bits per pixel
+// with a palette, run-length compressed 4 and 8 bits, and 16, 24 and 32 bits (also with bit
+// fields), so that a check can tell a wrong pixel format from a wrong size; every read is checked
+// against the file's bytes.
 
 #include <cstdint>
 #include <span>
@@ -28,6 +29,9 @@ struct BmpImage {
 
 struct BmpReadResult {
     bool ok = false;
+    // The header was read: width, height and bitsPerPixel of `image` are the file's, even when
+    // its pixels are not.
+    bool headerRead = false;
     BmpImage image;
     std::string error; // why the bytes are no readable bitmap
 };

@@ -41,12 +41,22 @@ void FontUse::SetFont(std::uint8_t number) {
         held_ = Held::Bank;
         return;
     }
+    // Bank 0 is the default font's own place ("system" in a new project): no loss to report.
+    const std::string bank = std::to_string(number);
+    if (number != 0) {
+        NoticeFile(bankFile,
+                   bankFile.empty()
+                       ? "no font bank " + bank + "; the default font is drawn"
+                       : "font of bank " + bank + " not found; the default font is drawn");
+    }
     // The default font by its own name: the cache entry of bank 0 keeps the project's file.
     fallbackName_ = DefaultFontFile();
     if (FileExistsAnyCase(fallbackName_)) {
         fonts.AcquireFontByName(fallbackName_);
         held_ = Held::Fallback;
+        return;
     }
+    NoticeFile(fallbackName_, "no default font; the texts of font bank " + bank + " are not drawn");
 }
 
 FontView FontUse::Font() const {

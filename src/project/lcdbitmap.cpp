@@ -6,6 +6,12 @@
 #include "project/projectcontext.h"
 
 namespace panolcd {
+namespace {
+
+constexpr std::string_view kImportHint =
+    "\nPřeveďte obrázek tlačítkem „Import obrázku…“ v okně Bank bitmapy.";
+
+} // namespace
 
 LcdSize LcdSizeOfTerminal(int terminalType, LcdSize current) {
     if (terminalType == 10)
@@ -34,15 +40,21 @@ bool TLCDBitmapObject::Load(std::string_view fileName) {
     if (!FileExistsAnyCase(fileName))
         return false;
     BmpReadResult read = ReadBmpFile(fileName);
-    if (!read.ok)
-        return false;
     const LcdSize lcd = ProjectCtx().lcdSize;
-    if (read.image.width != lcd.width || read.image.height != lcd.height) {
-        MsgBox("", Utf8ToCp1250("Nedovolené rozměry BMP"), mb::kIconError | mb::kOk);
-        return false;
-    }
-    if (read.image.bitsPerPixel != 1) {
-        MsgBox("", Utf8ToCp1250("BMP musí být černobílá (monochrome)"), mb::kIconError | mb::kOk);
+    const char* refusal = nullptr;
+    if (!read.headerRead)
+        refusal = "Soubor BMP je poškozený";
+    else if (read.image.width != lcd.width || read.image.height != lcd.height)
+        refusal = "Nedovolené rozměry BMP";
+    else if (read.image.bitsPerPixel != 1)
+        refusal = "BMP musí být černobílá (monochrome)";
+    else if (!read.ok)
+        refusal = "Soubor BMP je poškozený";
+    if (refusal != nullptr) {
+        NoticeFile(fileName_, refusal);
+        // The import makes a fitting bitmap out of any such picture.
+        MsgBox("", Utf8ToCp1250(std::string(refusal).append(kImportHint)),
+               mb::kIconError | mb::kOk);
         return false;
     }
     bitmap_ = std::move(read.image);

@@ -32,8 +32,9 @@ public:
     TLCDBitmapObject(std::uint8_t bankNumber, std::string_view fileName);
 
     // Checks the size first ("Nedovolené rozměry BMP"), then the pixel format ("BMP musí být
-    // černobílá (monochrome)"); either refusal is shown and nothing is kept. A missing file
-    // fails silently, and so does a file that is no readable bitmap.
+    // černobílá (monochrome)"), then the pixels ("Soubor BMP je poškozený"); each refusal names
+    // the bank window's picture import, is shown, and nothing is kept. A missing file fails
+    // silently.
     bool Load(std::string_view fileName);
     void Unload();
 

@@ -6,6 +6,9 @@
 #include "project/lcdbitmap.h"
 #include "project/lcdfont.h"
 
+#include <functional>
+#include <string>
+
 namespace panolcd {
 
 struct ProjectContext : InstalledService<ProjectContext> {
@@ -13,10 +16,19 @@ struct ProjectContext : InstalledService<ProjectContext> {
     LcdSize lcdSize;
     TLCDFonts_Man fonts;
     TLCDBitmaps_Man bitmaps;
+    // Told of each file a drawing cannot use and why (UTF-8); the file is empty when the project
+    // names none. The windows leave it unset: what they say they show themselves. The batch
+    // renderer reports it.
+    std::function<void(const std::string& file, const std::string& why)> fileNotice;
 };
 
 inline ProjectContext& ProjectCtx() {
     return ProjectContext::Installed();
+}
+
+inline void NoticeFile(const std::string& file, const std::string& why) {
+    if (ProjectCtx().fileNotice)
+        ProjectCtx().fileNotice(file, why);
 }
 
 } // namespace panolcd

@@ -333,6 +333,84 @@ TEST_F(Batch, AllScreensAsBmpsAndHelpScreens) {
     EXPECT_NE(err_.str().find("--format bmp does not match"), std::string::npos) << err_.str();
 }
 
+// 240 × 128 with run-length compressed 8 bits (every pixel index 0) or 16 × 16 with one bit:
+// pictures a bitmap bank refuses, byte by byte.
+std::string RefusedBmp(bool wrongSize) {
+    const auto le = [](std::uint32_t value, int size) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    const std::string palette("\xFF\xFF\xFF\x00\x00\x00\x00\x00", 8);
+    const std::string pixels = wrongSize ? std::string(64, '\0') : std::string("\x00\x01", 2);
+    const std::uint32_t size = 14 + 40 + 8 + static_cast<std::uint32_t>(pixels.size());
+    return "BM" + le(size, 4) + le(0, 4) + le(62, 4) + le(40, 4) + le(wrongSize ? 16 : 240, 4) +
+           le(wrongSize ? 16 : 128, 4) + le(1, 2) + le(wrongSize ? 1 : 8, 2) +
+           le(wrongSize ? 0 : 1, 4) + le(static_cast<std::uint32_t>(pixels.size()), 4) + le(0, 4) +
+           le(0, 4) + le(2, 4) + le(0, 4) + palette + pixels;
+}
+
+// What a design window would say about the files of the screens, or leave out, --render says on
+// standard error; --strict makes it a failure that writes nothing.
+TEST_F(Batch, RenderWarnsOfTheFilesTheScreensCannotUse) {
+    const std::filesystem::path sample =
+        std::filesystem::path(PANOLCD_SAMPLE_PROJECT).parent_path();
+    const std::string dir = Path("job") + "/";
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string warnings;
+    } const cases[] = {
+        {"every file there", [] {}, ""},
+        {"pixel format", [&] { WriteFile("job/pozadi.bmp", RefusedBmp(false)); },
+         dir + "pozadi.bmp: warning: BMP musí být černobílá (monochrome)\n"},
+        {"size", [&] { WriteFile("job/pozadi.bmp", RefusedBmp(true)); },
+         dir + "pozadi.bmp: warning: Nedovolené rozměry BMP\n"},
+        {"missing bitmap", [&] { std::filesystem::remove(dir + "pozadi.bmp"); },
+         dir + "pozadi.bmp: warning: bitmap of bank 1 not found\n"},
+        {"missing font", [&] { std::filesystem::remove(dir + "velky.fnt"); },
+         dir + "velky.fnt: warning: font of bank 1 not found; the default font is drawn\n"},
+        {"no default font", [&] { std::filesystem::remove(Path("panolcd.FNT")); },
+         Path("panolcd.FNT") + ": warning: no default font; the texts of font bank 0 are not "
+                               "drawn\n"},
+        {"missing font, no default font",
+         [&] {
+             std::filesystem::remove(dir + "velky.fnt");
+             std::filesystem::remove(Path("panolcd.FNT"));
+         },
+         dir + "velky.fnt: warning: font of bank 1 not found; the default font is drawn\n" +
+             Path("panolcd.FNT") +
+             ": warning: no default font; the texts of font bank 1 are not drawn\n" +
+             Path("panolcd.FNT") +
+             ": warning: no default font; the texts of font bank 0 are not drawn\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(Path("job"));
+        std::filesystem::copy(sample, Path("job"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, Path("panolcd.FNT"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        c.damage();
+        const std::vector<std::string> render{"--render", dir + "DEMO.LCD", "--screen",
+                                              "all",      "--format",       "bmp",
+                                              "--out",    Path("out")};
+        std::filesystem::remove_all(Path("out"));
+        EXPECT_EQ(Run(render), 0) << c.name;
+        EXPECT_EQ(err_.str(), c.warnings) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(Path("out/SCR_HLAVNI.bmp"))) << c.name;
+
+        std::filesystem::remove_all(Path("out"));
+        std::vector<std::string> strict = render;
+        strict.push_back("--strict");
+        const auto count = std::count(c.warnings.begin(), c.warnings.end(), '\n');
+        EXPECT_EQ(Run(strict), count == 0 ? 0 : 2) << c.name;
+        const std::string stop = "panolcd: --strict: " + std::to_string(count) +
+                                 (count == 1 ? " warning" : " warnings") + ", nothing written\n";
+        EXPECT_EQ(err_.str(), count == 0 ? "" : c.warnings + stop) << c.name;
+        EXPECT_EQ(std::filesystem::exists(Path("out")), count == 0) << c.name;
+    }
+}
+
 // The contact sheet: each screen's terminal picture in its frame, in a row, captions under them.
 TEST_F(Batch, TheContactSheetHoldsEveryScreen) {
     std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
@@ -458,8 +536,11 @@ TEST_F(Batch, RenderNeverReplacesTheProjectsFilesAndWritesANewFile) {
     };
     for (const Case& c : refused) {
         EXPECT_EQ(Run({"--render", job, "--screen", "1", "--out", Path(c.out)}), 1) << c.out;
-        EXPECT_EQ(err_.str().rfind(Path(c.out) + ": ", 0), 0u) << err_.str();
-        EXPECT_NE(err_.str().find(c.named), std::string::npos) << err_.str();
+        // The failure ends what is said, after the warnings of the files "keep" stands for.
+        const std::string err = err_.str();
+        const std::string last = err.substr(err.rfind('\n', err.size() - 2) + 1);
+        EXPECT_EQ(last.rfind(Path(c.out) + ": ", 0), 0u) << err;
+        EXPECT_NE(last.find(c.named), std::string::npos) << err;
     }
     EXPECT_EQ(ReadFile(Path("pozadi.bmp")), "keep");
     EXPECT_EQ(ReadFile(Path("velky.fnt")), "keep");

@@ -97,6 +97,172 @@ TEST(BmpFile, EveryPixelFormatAndRowOrderReads) {
     }
 }
 
+// A file, field by field: the info header (40 bytes, `headerTail` lengthening it), `table` (the
+// palette or the masks after the header), then `pixels` as they are.
+std::vector<std::uint8_t> Bmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                              std::uint32_t compression, std::vector<std::uint8_t> table,
+                              std::vector<std::uint8_t> pixels,
+                              std::vector<std::uint8_t> headerTail = {}) {
+    const std::size_t headerSize = 40 + headerTail.size();
+    const std::size_t dataAt = 14 + headerSize + table.size();
+    std::vector<std::uint8_t> out(14 + 40, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    WriteLE<std::uint32_t>(out.data() + 2, static_cast<std::uint32_t>(dataAt + pixels.size()));
+    WriteLE<std::uint32_t>(out.data() + 10, static_cast<std::uint32_t>(dataAt));
+    std::uint8_t* h = out.data() + 14;
+    WriteLE<std::uint32_t>(h, static_cast<std::uint32_t>(headerSize));
+    WriteLE<std::int32_t>(h + 4, width);
+    WriteLE<std::int32_t>(h + 8, height);
+    WriteLE<std::uint16_t>(h + 12, 1);
+    WriteLE<std::uint16_t>(h + 14, bits);
+    WriteLE<std::uint32_t>(h + 16, compression);
+    WriteLE<std::uint32_t>(h + 20, static_cast<std::uint32_t>(pixels.size()));
+    WriteLE<std::uint32_t>(h + 32, bits <= 8 ? static_cast<std::uint32_t>(table.size() / 4) : 0);
+    for (const auto* part : {&headerTail, &table, &pixels})
+        out.insert(out.end(), part->begin(), part->end());
+    return out;
+}
+
+std::vector<std::uint8_t> Joined(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Palette entries (blue, green, red, 0): index 0 white, 1 black.
+const std::vector<std::uint8_t> kWhiteBlack = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+
+// Most variants draw one 4 × 2 picture: top row ink, paper, paper, ink; bottom row paper, ink,
+// ink, paper.
+const std::vector<std::uint8_t> kInk = {1, 0, 0, 1, 0, 1, 1, 0};
+
+TEST(BmpFile, EveryCommonVariantOfTheToolsReads) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        int bits;
+        std::vector<std::uint8_t> ink = kInk;
+    } const cases[] = {
+        {"RLE8",
+         Bmp(4, 2, 8, 1, kWhiteBlack,
+             {0x01, 0x00, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00,   // bottom row, end of line
+              0x00, 0x04, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01}), // literal top row, end
+         8},
+        {"RLE8 jumps over paper",
+         Bmp(4, 2, 8, 1, kWhiteBlack,
+             {0x00, 0x02, 0x01, 0x00, 0x02, 0x01, 0x00, 0x00, // jump, run, end of line
+              0x01, 0x01, 0x00, 0x02, 0x02, 0x00, 0x01, 0x01, 0x00, 0x01}),
+         8},
+        {"RLE4",
+         Bmp(4, 2, 4, 2, kWhiteBlack,
+             {0x01, 0x00, 0x02, 0x11, 0x01, 0x00, 0x00, 0x00, // bottom row, end of line
+              0x00, 0x04, 0x10, 0x01, 0x00, 0x01}),           // literal top row, end
+         4},
+        {"RLE4 run of two alternating colours",
+         Bmp(4, 2, 4, 2, kWhiteBlack,
+             {0x04, 0x01, 0x00, 0x00,   // paper, ink, paper, ink
+              0x04, 0x10, 0x00, 0x01}), // ink, paper, ink, paper
+         4,
+         {1, 0, 1, 0, 0, 1, 0, 1}},
+        {"16 bits 5-5-5",
+         Bmp(4, 2, 16, 0, {},
+             {0xFF, 0x7F, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x7F, //
+              0x00, 0x00, 0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00}),
+         16},
+        {"16 bits, bit fields after the header: paper is green, not red",
+         Bmp(4, 2, 16, 3, {0x1F, 0, 0, 0, 0x00, 0x7C, 0, 0, 0xE0, 0x03, 0, 0},
+             {0x00, 0x7C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7C, //
+              0x00, 0x00, 0x00, 0x7C, 0x00, 0x7C, 0x00, 0x00}),
+         16},
+        {"32 bits", Bmp(4, 2, 32, 0, {}, {0xFF, 0xFF, 0xFF, 0,    0,    0, 0, 0, 0, 0,    0,
+                                          0,    0xFF, 0xFF, 0xFF, 0,    0, 0, 0, 0, 0xFF, 0xFF,
+                                          0xFF, 0,    0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}),
+         32},
+        {"32 bits top-down",
+         Bmp(4, -2, 32, 0, {},
+             {0,    0,    0,    0, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0,    0,
+              0xFF, 0xFF, 0xFF, 0, 0,    0,    0,    0, 0,    0,    0,    0, 0xFF, 0xFF, 0xFF, 0}),
+         32},
+        {"32 bits, bit fields in a long header: paper is green, not red",
+         Bmp(4, 2, 32, 3, {}, {0, 0, 0xFF, 0, 0, 0, 0,    0, 0, 0, 0,    0, 0, 0, 0xFF, 0,
+                               0, 0, 0,    0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0,    0},
+             Joined({0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF}, // R G B A
+                    std::vector<std::uint8_t>(52, 0))),                           // to 108 bytes
+         32},
+        {"8 bits top-down",
+         Bmp(4, -2, 8, 0, kWhiteBlack, {0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00}), 8},
+        {"4 bits", Bmp(4, 2, 4, 0, kWhiteBlack, {0x01, 0x10, 0, 0, 0x10, 0x01, 0, 0}), 4},
+    };
+    for (const Case& c : cases) {
+        const BmpReadResult read = ReadBmp(c.file);
+        ASSERT_TRUE(read.ok) << c.name << ": " << read.error;
+        EXPECT_EQ(read.image.width, 4) << c.name;
+        EXPECT_EQ(read.image.height, 2) << c.name;
+        EXPECT_EQ(read.image.bitsPerPixel, c.bits) << c.name;
+        EXPECT_EQ(read.image.ink, c.ink) << c.name;
+    }
+}
+
+TEST(BmpFile, BrokenVariantsAreRefusedButTheirHeaderIsKnown) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const char* error;
+    } const cases[] = {
+        {"RLE8 run past the row", Bmp(4, 2, 8, 1, kWhiteBlack, {0x05, 0x01, 0x00, 0x01}),
+         "compressed run past the row"},
+        {"RLE8 literal past the row",
+         Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x05, 1, 1, 1, 1, 1, 0, 0x00, 0x01}),
+         "compressed run past the row"},
+        {"RLE4 run past the row", Bmp(4, 2, 4, 2, kWhiteBlack, {0x05, 0x11, 0x00, 0x01}),
+         "compressed run past the row"},
+        {"RLE8 run after the last row",
+         Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01}),
+         "compressed run past the row"},
+        {"RLE8 jump past the picture",
+         Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x02, 0x00, 0x03, 0x00, 0x01}),
+         "compressed run past the picture"},
+        {"RLE8 jump past the row",
+         Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x02, 0x05, 0x00, 0x00, 0x01}),
+         "compressed run past the picture"},
+        {"RLE8 without an end", Bmp(4, 2, 8, 1, kWhiteBlack, {0x04, 0x01, 0x00, 0x00}),
+         "bitmap file cut short"},
+        {"RLE8 literal cut short", Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x04, 0x01, 0x01}),
+         "bitmap file cut short"},
+        {"RLE8 jump cut short", Bmp(4, 2, 8, 1, kWhiteBlack, {0x00, 0x02, 0x01}),
+         "bitmap file cut short"},
+        {"RLE8 of 4 bits", Bmp(4, 2, 4, 1, kWhiteBlack, {0x00, 0x01}), "unsupported pixel format"},
+        {"RLE top-down", Bmp(4, -2, 8, 1, kWhiteBlack, {0x00, 0x01}), "damaged bitmap header"},
+        {"bit fields of 24 bits",
+         Bmp(4, 2, 24, 3, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0},
+             std::vector<std::uint8_t>(24, 0)),
+         "unsupported pixel format"},
+        {"16-bit mask wider than the pixel",
+         Bmp(4, 2, 16, 3, {0, 0, 0x1F, 0, 0xE0, 0x03, 0, 0, 0x1F, 0, 0, 0},
+             std::vector<std::uint8_t>(16, 0)),
+         "damaged bit fields"},
+        {"32 bits cut short", Bmp(4, 2, 32, 0, {}, std::vector<std::uint8_t>(31, 0)),
+         "bitmap file cut short"},
+        {"16 bits cut short", Bmp(4, 2, 16, 0, {}, std::vector<std::uint8_t>(15, 0)),
+         "bitmap file cut short"},
+        {"2 bits", Bmp(4, 2, 2, 0, {}, std::vector<std::uint8_t>(8, 0)),
+         "unsupported pixel format"},
+        {"JPEG inside", Bmp(4, 2, 24, 4, {}, {0xFF, 0xD8}), "unsupported pixel format"},
+    };
+    for (const Case& c : cases) {
+        const BmpReadResult read = ReadBmp(c.file);
+        EXPECT_FALSE(read.ok) << c.name;
+        EXPECT_EQ(read.error, c.error) << c.name;
+        EXPECT_TRUE(read.headerRead) << c.name;
+        EXPECT_EQ(read.image.width, 4) << c.name;
+        EXPECT_EQ(read.image.height, 2) << c.name;
+    }
+    // Bit fields whose masks the file does not hold.
+    std::vector<std::uint8_t> noMasks = Bmp(4, 2, 16, 3, {}, {});
+    EXPECT_EQ(ReadBmp(noMasks).error, "damaged bitmap header");
+    EXPECT_FALSE(ReadBmp(noMasks).headerRead);
+}
+
 TEST(BmpFile, DamagedFilesAreRefusedWithoutReadingPastTheEnd) {
     const std::vector<std::uint8_t> good = MakeBmp(240, 128, 1, false, false);
     for (std::size_t length = 0; length < good.size(); length += 37) {

@@ -46,7 +46,91 @@ std::string BlankBmp(int width, int height, int bits) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A file as common image tools write it, field by field: the info header, `table` (palette or
+// masks), then `pixels` as they are.
+std::string ToolBmp(std::int32_t width, std::int32_t height, std::uint16_t bits,
+                    std::uint32_t compression, const std::vector<std::uint8_t>& table,
+                    const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> out(54, 0);
+    const auto put = [&out](std::size_t at, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put(2, static_cast<std::uint32_t>(54 + table.size() + pixels.size()), 4);
+    put(10, static_cast<std::uint32_t>(54 + table.size()), 4);
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, bits, 2);
+    put(30, compression, 4);
+    put(34, static_cast<std::uint32_t>(pixels.size()), 4);
+    put(46, bits <= 8 ? static_cast<std::uint32_t>(table.size() / 4) : 0, 4);
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return std::string(out.begin(), out.end());
+}
+
+const std::vector<std::uint8_t> kWhiteBlack = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0};
+const std::vector<std::uint8_t> kMasks565 = {0, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0};
+const std::vector<std::uint8_t> kMasks888 = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+const std::vector<std::uint8_t> kRleEnd = {0x00, 0x01}; // every pixel index 0
+
 class LcdBitmaps : public ContextTest {};
+
+// Each refusal names the import that makes a fitting bitmap.
+constexpr const char* kHint = "\nPřeveďte obrázek tlačítkem „Import obrázku…“ v okně Bank bitmapy.";
+
+TEST_F(LcdBitmaps, EveryVariantOfTheToolsGetsItsMessage) {
+    const std::string mono = "BMP musí být černobílá (monochrome)";
+    const std::string size = "Nedovolené rozměry BMP";
+    const std::string damaged = "Soubor BMP je poškozený";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string message; // UTF-8, without the hint; empty: accepted
+    } const cases[] = {
+        {"RLE8", ToolBmp(240, 128, 8, 1, kWhiteBlack, kRleEnd), mono},
+        {"RLE4", ToolBmp(240, 128, 4, 2, kWhiteBlack, kRleEnd), mono},
+        {"16 bits", BlankBmp(240, 128, 16), mono},
+        {"32 bits", BlankBmp(240, 128, 32), mono},
+        {"16 bit fields",
+         ToolBmp(240, 128, 16, 3, kMasks565, std::vector<std::uint8_t>(240 * 128 * 2, 0xFF)), mono},
+        {"32 bit fields",
+         ToolBmp(240, 128, 32, 3, kMasks888, std::vector<std::uint8_t>(240 * 128 * 4, 0xFF)), mono},
+        {"RLE8 of a wrong size", ToolBmp(240, 127, 8, 1, kWhiteBlack, kRleEnd), size},
+        {"RLE4 of a wrong size", ToolBmp(241, 128, 4, 2, kWhiteBlack, kRleEnd), size},
+        {"16 bits of a wrong size", BlankBmp(240, 127, 16), size},
+        {"32 bit fields of a wrong size",
+         ToolBmp(120, 64, 32, 3, kMasks888, std::vector<std::uint8_t>(120 * 64 * 4, 0xFF)), size},
+        // The header tells what is wrong even when the pixels cannot be read.
+        {"RLE8 run past the row", ToolBmp(240, 128, 8, 1, kWhiteBlack, {0xF1, 0x01, 0x00, 0x01}),
+         mono},
+        {"32 bits cut short", ToolBmp(240, 128, 32, 0, {}, {0, 0, 0}), mono},
+        {"RLE8 cut short of a wrong size", ToolBmp(16, 16, 8, 1, kWhiteBlack, {0x02}), size},
+        {"monochrome cut short", ToolBmp(240, 128, 1, 0, kWhiteBlack, {0, 0, 0}), damaged},
+        {"no bitmap", "GIF89a", damaged},
+        {"monochrome", ToolBmp(240, 128, 1, 0, kWhiteBlack, std::vector<std::uint8_t>(4096, 0)),
+         ""},
+    };
+    ApplyTerminalType(10);
+    for (const Case& c : cases) {
+        User().shown.clear();
+        const auto file = WriteFile("T.BMP", c.file).string();
+        TLCDBitmapObject bitmap(4, file);
+        if (c.message.empty()) {
+            EXPECT_NE(bitmap.Bitmap(), nullptr) << c.name;
+            EXPECT_TRUE(User().shown.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(bitmap.Bitmap(), nullptr) << c.name;
+        EXPECT_EQ(bitmap.BankNumber(), 255) << c.name;
+        ASSERT_EQ(User().shown.size(), 1u) << c.name;
+        EXPECT_EQ(User().shown[0].text, Cz((c.message + kHint).c_str())) << c.name;
+    }
+}
 
 TEST_F(LcdBitmaps, SizeIsCheckedBeforeFormatAndFollowsTheTerminalType) {
     struct Case {
@@ -78,7 +162,7 @@ TEST_F(LcdBitmaps, SizeIsCheckedBeforeFormatAndFollowsTheTerminalType) {
         EXPECT_EQ(bitmap.Bitmap(), nullptr) << what;
         EXPECT_EQ(bitmap.BankNumber(), 255) << what;
         ASSERT_EQ(User().shown.size(), 1u) << what; // one message, the first check's
-        EXPECT_EQ(User().shown[0].text, Cz(c.message)) << what;
+        EXPECT_EQ(User().shown[0].text, Cz((std::string(c.message) + kHint).c_str())) << what;
     }
     // A missing file is no message.
     User().shown.clear();
