@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace panolcd {
@@ -16,7 +16,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent), version_(new QLabel(thi
     setWindowTitle(QStringLiteral("Autorství programu"));
     setModal(true);
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    icon->setObjectName("lblProgramIcon");
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/panolcd.svg")).pixmap(48, 48));
     auto* title = new QLabel(QString::fromUtf8(kProgramTitle), this);
     QFont titleFont = title->font();
     titleFont.setBold(true);

@@ -2,6 +2,7 @@
 
 #include "app/batch.h"
 #include "app/startup.h"
+#include "app/ui/aboutbox.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "editor/ui/editorwindows.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +139,18 @@ TEST_F(MainWindow, OpensTheDiagnosticWindowAtStartUnlessTheMaskIsZero) {
         form.show();
         EXPECT_EQ(form.DiagnosticWindow() != nullptr, c.opened) << c.entry;
     }
+}
+
+// The About box shows the program's own picture, the one its windows and menu entry carry.
+TEST_F(MainWindow, TheAboutBoxShowsTheProgramsOwnPicture) {
+    UseEntry("DM=0");
+    TAppMainForm form({});
+    TAboutBox about(&form);
+    const auto* icon = about.findChild<QLabel*>("lblProgramIcon");
+    ASSERT_NE(icon, nullptr);
+    const QImage own = QIcon(":/icons/panolcd.svg").pixmap(48, 48).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_EQ(icon->pixmap().toImage(), own);
 }
 
 TEST_F(MainWindow, DiagnosticWindowCanBeReopenedAndTracingFollowsIt) {
