@@ -1,6 +1,7 @@
 # Writes the default panolcd.INI (CR LF lines) unless the file exists already. In a build
 # folder the first start opens a copy of the sample project beside the program, so the sample in
-# the sources stays as it is whatever the user does with it.
+# the sources stays as it is whatever the user does with it. The copy and its compiler are named
+# relative to the program's folder, so a copied or moved build folder uses its own.
 #   DEST     the settings file to write
 #   SAMPLE   the sample project to copy beside it (optional)
 #   PROJECT  without SAMPLE: the project the first start opens (optional)
@@ -11,8 +12,8 @@ if(DEFINED PROJECT AND NOT DEFINED SAMPLE)
 endif()
 if(DEFINED SAMPLE AND EXISTS "${SAMPLE}")
   get_filename_component(name "${SAMPLE}" NAME)
-  set(project "${dir}/examples/${name}")
-  if(NOT EXISTS "${project}")
+  set(project "examples/${name}")
+  if(NOT EXISTS "${dir}/${project}")
     file(COPY "${SAMPLE}" DESTINATION "${dir}/examples")
   endif()
   # Its program and register map go along with it.
@@ -34,7 +35,7 @@ endif()
 # The sample compiles with the stand-in compiler until the user names the real one.
 set(compiler "")
 if(EXISTS "${dir}/examples/tools/vbc")
-  set(compiler "${dir}/examples/tools/vbc %s")
+  set(compiler "examples/tools/vbc %s")
 endif()
 set(lines
   "[SECTIONS]"

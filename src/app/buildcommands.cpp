@@ -3,7 +3,9 @@
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/text.h"
+#include "framework/environment/envcontext.h"
 #include "framework/environment/msgbox.h"
+#include "framework/environment/programfiles.h"
 #include "framework/environment/trace.h"
 #include "framework/records/database.h"
 #include "framework/records/recordscontext.h"
@@ -50,7 +52,12 @@ std::optional<CommandLine> BuildCommands::ToolCommand(const std::string& templat
     const std::string file = ChangeFileExt(base, extension);
     if (!FileExistsAnyCase(file))
         return std::nullopt;
-    return BuildCommandLine(templateText, ExistingSpelling(file), error);
+    std::optional<CommandLine> command =
+        BuildCommandLine(templateText, ExistingSpelling(file), error);
+    // Started in the project's folder, so a program beside PanoLCD is named by its full path.
+    if (command)
+        command->program = ProgramBesideDir(command->program, ProgramDir(EnvCtx().settings));
+    return command;
 }
 
 void BuildCommands::Compile(bool generate) {

@@ -3,6 +3,7 @@
 #include "app/version.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/paramtrace.h"
+#include "framework/environment/programfiles.h"
 #include "framework/environment/trace.h"
 #include "project/lcdbitmap.h"
 
@@ -28,6 +29,8 @@ MainFormSession::MainFormSession(const std::vector<std::string>& args) {
     // A document named on the command line is what the start opens, and then the last one.
     if (!EnvCtx().settings.startDocument.empty())
         appSettings_->PRJ = EnvCtx().settings.startDocument;
+    else
+        appSettings_->PRJ = ExpandBesideProgram(EnvCtx().settings, appSettings_->PRJ);
     EnvCtx().trace.txs = appSettings_->TXS;
     ApplyTerminalType(appSettings_->TER);
     compilerSettings_ = MakeTracedParamObject<TWCompilerNameObject>("WCOMPILE");

@@ -1,6 +1,7 @@
 #include "build/commandline.h"
 
 #include "common/cp1250.h"
+#include "common/paths.h"
 #include "common/text.h"
 
 #include <filesystem>
@@ -112,6 +113,12 @@ std::optional<std::string> ResultFilePath(const CommandLine& command) {
     const std::size_t exe = name.find(".EXE");
     const std::string stem = exe == std::string::npos ? name : name.substr(0, exe);
     return std::string(program.substr(0, nameAt)) + stem + ".ERR";
+}
+
+std::string ProgramBesideDir(std::string_view program, std::string_view programDir) {
+    if (program.empty() || program.front() == '/' || program.find('/') == std::string_view::npos)
+        return std::string(program);
+    return ExpandFileName(program, programDir);
 }
 
 std::optional<std::string> ResolveProgram(std::string_view program, std::string_view searchPath) {

@@ -40,6 +40,11 @@ std::optional<CommandLine> BuildCommandLine(std::string_view templateText, std::
 // program.
 std::optional<std::string> ResultFilePath(const CommandLine& command);
 
+// A program named by a relative path with a directory ("examples/tools/vbc", "./vbc") lies beside
+// PanoLCD and is taken relative to `programDir`; a bare name is left to the PATH search and an
+// absolute path stays as it is.
+std::string ProgramBesideDir(std::string_view program, std::string_view programDir);
+
 // A program named without a directory, found as the launcher finds it: the first executable
 // regular file of that name in the directories of `searchPath` (":"-separated). A name with a
 // directory is returned as it is; none when the search finds nothing.

@@ -4,10 +4,13 @@
 #include "app/buildcommands.h"
 
 #include "app/mainform_fakes.h"
+#include "app/mainformsession.h"
+#include "app/startup.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "support/test_context.h"
 
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -149,6 +152,38 @@ TEST_F(Building, AToolWithoutATemplateSaysWhereToSetItUp) {
         EXPECT_FALSE(build.Waiting());
     }
     EXPECT_TRUE(launcher.started.empty());
+}
+
+// The settings the build writes, in a build folder copied elsewhere: the start opens the copy's
+// sample and the compile runs the copy's compiler.
+TEST_F(Building, ACopiedBuildFolderUsesItsOwnSampleAndCompiler) {
+    namespace fs = std::filesystem;
+    const fs::path original = TempDir() / "build" / "bin";
+    fs::create_directories(original);
+    fs::copy_file(PANOLCD_GENERATED_APP_FILE, original / "panolcd.APP");
+    const std::string write = std::string("'") + PANOLCD_CMAKE_COMMAND + "' -DDEST='" +
+                              (original / "panolcd.INI").string() + "' -DSAMPLE='" +
+                              PANOLCD_SAMPLE_PROJECT + "' -P '" + PANOLCD_WRITE_DEFAULT_INI + "'";
+    ASSERT_EQ(std::system(write.c_str()), 0) << write;
+    const fs::path copy = TempDir() / "moved" / "bin";
+    fs::create_directories(copy);
+    fs::copy(original, copy, fs::copy_options::recursive);
+    const std::string dir = FromFsPath(copy) + "/";
+
+    SettingsLocation& where = EnvCtx().settings;
+    LocateSettingsFile(dir + "panolcd", {}, where);
+    ASSERT_EQ(OpenSettings(where), std::nullopt);
+    RegisterStreamClasses();
+    MainFormSession session({});
+    EXPECT_EQ(session.AppSettings().PRJ, dir + "examples/DEMO.LCD");
+    EXPECT_TRUE(fs::is_regular_file(copy / "examples" / "DEMO.LCD"));
+
+    WindowsCtx().fileCmds.Prg.Set(dir + "examples/DEMO.PRG", fcLoad);
+    build.compilerTemplate = session.CompilerSettings().CMD;
+    build.Compile(false);
+    ASSERT_EQ(launcher.started.size(), 1u) << (User().shown.empty() ? "" : User().shown[0].text);
+    EXPECT_EQ(launcher.started[0].program, dir + "examples/tools/vbc");
+    EXPECT_TRUE(fs::is_regular_file(copy / "examples" / "tools" / "vbc"));
 }
 
 } // namespace

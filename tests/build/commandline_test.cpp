@@ -81,6 +81,23 @@ TEST(ToolCommandLine, TheResultFileComesFromTheCompilersOwnName) {
     }
 }
 
+// A relative path with a folder lies beside the program; a bare name is left to PATH.
+TEST(ToolCommandLine, AProgramBesidePanoLcdIsFoundFromItsFolder) {
+    const struct {
+        const char* program;
+        const char* started;
+    } table[] = {
+        {"examples/tools/vbc", "/b/bin/examples/tools/vbc"},
+        {"./vbc", "/b/bin/vbc"},
+        {"../tools/vbc", "/b/tools/vbc"},
+        {"vbc", "vbc"},
+        {"/opt/vbc", "/opt/vbc"},
+        {"", ""},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(ProgramBesideDir(row.program, "/b/bin/"), row.started) << row.program;
+}
+
 TEST(CompilerReportFile, KeysValuesAndFailures) {
     const struct {
         std::vector<std::string> lines;

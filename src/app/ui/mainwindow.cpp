@@ -164,7 +164,8 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
 
 TAppMainForm::~TAppMainForm() {
     tick_->stop();
-    session_->AppSettings().PRJ = controller_->LifeCycle().ReopenName();
+    session_->AppSettings().PRJ =
+        StoreBesideProgram(EnvCtx().settings, controller_->LifeCycle().ReopenName());
     // Children first: they may still refer to the project and the diagnostic channel.
     delete mdiArea_;
     mdiArea_ = nullptr;

@@ -79,6 +79,20 @@ std::string ProgramFile(const SettingsLocation& location, std::string_view ext) 
     return location.dataDir + ExtractFileName(beside);
 }
 
+std::string ExpandBesideProgram(const SettingsLocation& location, std::string_view stored) {
+    if (stored.empty())
+        return {};
+    return ExpandFileName(stored, ProgramDir(location));
+}
+
+std::string StoreBesideProgram(const SettingsLocation& location, std::string_view file) {
+    if (!location.dataDir.empty() || location.exeDir.empty() || file.empty())
+        return std::string(file);
+    const std::string full = ExpandFileName(file, location.exeDir);
+    const std::string dir = AppendSeparator(ExpandFileName(location.exeDir, "/"));
+    return full.starts_with(dir) ? full.substr(dir.size()) : std::string(file);
+}
+
 bool IsInstalledFile(const SettingsLocation& location, std::string_view file) {
     if (location.dataDir.empty() || file.empty())
         return false;

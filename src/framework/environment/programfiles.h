@@ -33,6 +33,14 @@ std::string ProgramFile(const SettingsLocation& location, std::string_view ext);
 // The folder of the program's own files.
 std::string ProgramDir(const SettingsLocation& location);
 
+// Settings name the files beside the program relative to ProgramDir, so that a copied or moved
+// build folder uses its own sample and compiler. A stored relative path is read against it; an
+// absolute one stays as it is.
+std::string ExpandBesideProgram(const SettingsLocation& location, std::string_view stored);
+// The path to store for `file`: relative when it lies in the build folder beside the program,
+// else as it is (an installed program keeps full paths in the user's settings).
+std::string StoreBesideProgram(const SettingsLocation& location, std::string_view file);
+
 // Whether `file` is one of an installed program's own files (under dataDir), which are never
 // written: saving one asks for another place. Always false beside a build.
 bool IsInstalledFile(const SettingsLocation& location, std::string_view file);

@@ -147,6 +147,35 @@ TEST_F(ProgramFiles, InstalledFilesAreThoseUnderTheDataFolder) {
     EXPECT_FALSE(IsInstalledFile(SettingsLocation{}, data + "examples/DEMO.LCD"));
 }
 
+// Stored relative to the build folder and read back against wherever the program now is; an
+// installed program reads relative names against its data and stores full paths.
+TEST_F(ProgramFiles, PathsBesideTheProgramAreStoredRelativeToIt) {
+    SettingsLocation build;
+    build.exeDir = "/b/bin/";
+    SettingsLocation installed;
+    installed.exeDir = "/usr/bin/";
+    installed.dataDir = "/usr/share/panolcd/";
+    const struct {
+        const SettingsLocation& where;
+        const char* file;
+        const char* stored;
+        const char* read;
+    } table[] = {
+        {build, "/b/bin/examples/DEMO.LCD", "examples/DEMO.LCD", "/b/bin/examples/DEMO.LCD"},
+        {build, "/b/bin/../bin/A.LCD", "A.LCD", "/b/bin/A.LCD"},
+        {build, "/b/bin2/A.LCD", "/b/bin2/A.LCD", "/b/bin2/A.LCD"},
+        {build, "", "", ""},
+        {installed, "/usr/share/panolcd/examples/DEMO.LCD", "/usr/share/panolcd/examples/DEMO.LCD",
+         "/usr/share/panolcd/examples/DEMO.LCD"},
+        {installed, "examples/DEMO.LCD", "examples/DEMO.LCD",
+         "/usr/share/panolcd/examples/DEMO.LCD"},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(StoreBesideProgram(row.where, row.file), row.stored) << row.file;
+        EXPECT_EQ(ExpandBesideProgram(row.where, row.stored), row.read) << row.file;
+    }
+}
+
 TEST_F(ProgramFiles, ADocumentWithoutAProfileOpensWithTheDefaultSettings) {
     Touch("work/JOB.LCD");
     Touch("work/OWN.LCD");
