@@ -332,6 +332,8 @@ void TAppMainForm::UpdateActions() {
         action->setEnabled(controller_->ActionEnabled(name));
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
+    // Editors, other windows and none at all hide the case-layer window.
+    ShowCaseWindow();
     ShowPanels();
 }
 
@@ -348,9 +350,15 @@ void TAppMainForm::ShowButtons() {
     if (zoom == 1 || zoom == 2 || zoom == 4)
         actions_.at("Zoom" + std::to_string(zoom) + "_Action")->setChecked(true);
     caseLayers_->SetChosen(controller_->ChosenCaseEntry());
+    ShowCaseWindow();
+}
+
+void TAppMainForm::ShowCaseWindow() {
     const bool showCase = controller_->CaseWindowVisible();
+    if (showCase == caseLayers_->isVisible())
+        return;
     // First shown near the main window's top right, out of the menus' way.
-    if (showCase && !caseLayers_->isVisible() && !caseLayersPlaced_) {
+    if (showCase && !caseLayersPlaced_) {
         caseLayers_->move(mapToGlobal(QPoint(width() - caseLayers_->width() - 24, 72)));
         caseLayersPlaced_ = true;
     }
