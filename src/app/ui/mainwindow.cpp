@@ -512,6 +512,9 @@ void TAppMainForm::ShowHint(std::string_view text) {
 void TAppMainForm::ShowPanels() {
     for (std::size_t i = 1; i < panels_.size(); ++i)
         panels_[i]->setText(ToQString(controller_->Panel(static_cast<int>(i))));
+    // The hint of the item under the pointer outlasts the tick's refresh.
+    if (!pointerHint_.isEmpty())
+        panels_[3]->setText(pointerHint_);
 }
 
 void TAppMainForm::PostEditCmdToActive(EditCmd command) {
@@ -701,8 +704,10 @@ bool TAppMainForm::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::StatusTip) {
-        // Hints go to panel 3.
-        panels_[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        // Hints go to panel 3 while the pointer rests on their item; the empty tip that comes
+        // when it leaves (or the menu closes) gives the panel back to its own text.
+        pointerHint_ = static_cast<QStatusTipEvent*>(event)->tip();
+        ShowPanels();
         return true;
     }
     return TTrMainForm::event(event);

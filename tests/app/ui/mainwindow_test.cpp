@@ -33,7 +33,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -510,6 +512,22 @@ TEST_F(MainWindow, KnowsWhatItsActiveChildIsAndLendsItsStatusBar) {
     EXPECT_EQ(form.StatusPanel(1)->text(), "[12,-3]");
     EXPECT_EQ(form.StatusPanel(2)->text(), "[1,2,3,4] obj");
     EXPECT_EQ(form.StatusPanel(3)->text(), "hint");
+}
+
+// A menu item's hint stays in panel 3 over the status bar's ticks while the pointer rests on the
+// item; when it leaves, the panel's own text comes back.
+TEST_F(MainWindow, AHintStaysWhileThePointerRestsOnItsItem) {
+    UseEntry("DM=0");
+    TAppMainForm form({});
+    form.show();
+    form.Controller().SetPanel(3, "PRI: 2");
+    QAction* save = form.Action("SaveProject_Action");
+    save->showStatusText(form.menuBar()); // as an open menu does for the item under the pointer
+    QTest::qWait(1200);                   // two ticks
+    EXPECT_EQ(form.StatusPanel(3)->text(), save->statusTip());
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(form.menuBar(), &left);
+    EXPECT_EQ(form.StatusPanel(3)->text(), "PRI: 2");
 }
 
 } // namespace
