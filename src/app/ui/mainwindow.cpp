@@ -3,6 +3,7 @@
 #include "app/mainactions.h"
 #include "app/mainformsession.h"
 #include "app/ui/caselayersform.h"
+#include "app/ui/windowplacement.h"
 #include "app/version.h"
 #include "build/ui/qtprocesslauncher.h"
 #include "common/cp1250.h"
@@ -27,12 +28,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -158,12 +161,19 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     connect(
         QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         [this] { Guarded([&] { UpdateActions(); }); }, Qt::QueuedConnection);
-    resize(900, 650);
+    PlaceWindow();
     ActiveChildChanged();
 }
 
 TAppMainForm::~TAppMainForm() {
     tick_->stop();
+    // A window never shown has no place of its own to remember.
+    if (started_) {
+        const QByteArray geometry = saveGeometry();
+        const QByteArray state = saveState();
+        session_->WindowSettings().GEO.assign(geometry.constData(), geometry.size());
+        session_->WindowSettings().STA.assign(state.constData(), state.size());
+    }
     session_->AppSettings().PRJ = controller_->LifeCycle().ReopenName();
     // Children first: they may still refer to the project and the diagnostic channel.
     delete mdiArea_;
@@ -251,6 +261,39 @@ void TAppMainForm::CreateMenusAndToolBars() {
         connect(action, &QAction::toggled, bar, &QToolBar::setVisible);
         connect(bar, &QToolBar::visibilityChanged, action, &QAction::setChecked);
     }
+}
+
+QSize TAppMainForm::SizeShowingEveryToolBar() const {
+    // The bars stand in one row; the layout adds its spacing around each.
+    const int spacing = layout() != nullptr ? layout()->spacing() : 0;
+    int width = 0;
+    for (const auto& [name, bar] : toolBars_) {
+        if (toolBarArea(bar) == Qt::TopToolBarArea)
+            width += bar->sizeHint().width() + 2 * spacing;
+    }
+    return {width, 0};
+}
+
+void TAppMainForm::PlaceWindow() {
+    const TMainWinNameObject& saved = session_->WindowSettings();
+    if (!saved.STA.empty())
+        restoreState(QByteArray(saved.STA.data(), static_cast<qsizetype>(saved.STA.size())));
+    const QByteArray geometry(saved.GEO.data(), static_cast<qsizetype>(saved.GEO.size()));
+    QList<QRect> screens;
+    for (const QScreen* each : QGuiApplication::screens())
+        screens.push_back(each->geometry());
+    // A place on a screen that is gone, or larger than the screen now, is forgotten.
+    const std::optional<QRect> normal = SavedNormalGeometry(geometry);
+    if (normal && FitsOnAScreen(*normal, screens) && restoreGeometry(geometry))
+        return;
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    if (const std::optional<QSize> size = FirstStartSize(SizeShowingEveryToolBar(), available)) {
+        resize(*size);
+        return;
+    }
+    // The whole screen also where no window manager maximises windows.
+    setGeometry(available);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TAppMainForm::CreateStatusBar() {

@@ -3,6 +3,7 @@
 #include "app/batch.h"
 #include "app/startup.h"
 #include "app/ui/aboutbox.h"
+#include "app/ui/windowplacement.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "editor/ui/editorwindows.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
@@ -528,6 +530,66 @@ TEST_F(MainWindow, AHintStaysWhileThePointerRestsOnItsItem) {
     QStatusTipEvent left{QString()};
     QApplication::sendEvent(form.menuBar(), &left);
     EXPECT_EQ(form.StatusPanel(3)->text(), "PRI: 2");
+}
+
+// The toolbars' width at the first start; the window is maximised where that does not fit.
+TEST_F(MainWindow, TheFirstStartShowsEveryToolBarOrFillsASmallScreen) {
+    UseEntry("DM=0");
+    TAppMainForm form({});
+    const QSize needed = form.SizeShowingEveryToolBar();
+    const std::optional<QSize> large = FirstStartSize(needed, QRect(0, 0, 1400, 860));
+    ASSERT_TRUE(large.has_value());
+    EXPECT_EQ(large->height(), 650);
+    EXPECT_FALSE(FirstStartSize(needed, QRect(0, 0, 1024, 570)).has_value());
+    EXPECT_EQ(FirstStartSize({400, 0}, QRect(0, 0, 1024, 700)), QSize(900, 650));
+    form.show();
+    const auto hiddenButtons = [&](int width) {
+        form.showNormal();
+        form.resize(width, large->height());
+        QCoreApplication::processEvents();
+        int hidden = 0;
+        for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+            const auto* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+            hidden += more != nullptr && more->isVisible();
+        }
+        return hidden;
+    };
+    EXPECT_EQ(hiddenButtons(large->width()), 0);
+    EXPECT_GT(hiddenButtons(large->width() - 80), 0);
+}
+
+// MAINWIN keeps the place, the size and the toolbars; a place off every screen is forgotten.
+TEST_F(MainWindow, ThePlaceSizeAndToolBarsOfTheLastRunComeBack) {
+    UseEntry("DM=0");
+    EnvCtx().settings.writeSection = "Main";
+    const QRect placed(40, 30, 700, 500);
+    {
+        TAppMainForm form({});
+        form.show();
+        form.setGeometry(placed);
+        form.Action("RunToolBarVisible_Action")->trigger();
+    }
+    EXPECT_NE(ReadFile(TempDir() / "panolcd.INI").find("\r\nMAINWIN= UPD=1 GEO=01D9D0CB"),
+              std::string::npos);
+    {
+        TAppMainForm form({});
+        EXPECT_EQ(form.geometry(), placed);
+        EXPECT_FALSE(form.isMaximized());
+        form.show();
+        EXPECT_TRUE(form.ToolBar("Run_ToolBar")->isHidden());
+        EXPECT_FALSE(form.ToolBar("LCDObjects_ToolBar")->isHidden());
+        form.setGeometry(5000, 40, 700, 500); // on a screen since unplugged
+    }
+    TAppMainForm form({});
+    EXPECT_NE(form.geometry().topLeft(), QPoint(5000, 40));
+    // The test screen is too small for every toolbar.
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.geometry(), form.screen()->availableGeometry());
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\x01\xD9\xD0\xCB", 4), QByteArray(64, '\xFF')})
+        EXPECT_FALSE(SavedNormalGeometry(bytes).has_value()) << bytes.toHex().toStdString();
+    EXPECT_TRUE(FitsOnAScreen({0, 0, 800, 600}, {{-800, 0, 800, 600}, {0, 0, 800, 600}}));
+    EXPECT_FALSE(FitsOnAScreen({-10, 0, 800, 600}, {{-800, 0, 800, 600}, {0, 0, 800, 600}}));
 }
 
 } // namespace
