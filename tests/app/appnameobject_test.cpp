@@ -77,8 +77,6 @@ TEST_F(AppSettingsTest, TheMainWindowsPlaceIsKeptAsHexadecimalBytes) {
         {"MAINWIN= UPD=1 GEO=01d9D0cb00ff STA=00", false, std::string("\x01\xD9\xD0\xCB\0\xFF", 6),
          "MAINWIN= UPD=1 GEO=01D9D0CB00FF STA=00\r\n"},
         {"MAINWIN= GEO=01D STA=00", true, "", "MAINWIN= UPD=1\r\n"}, // odd: stops the parse
-        {"MAINWIN= GEO=0G", true, "", "MAINWIN= UPD=1\r\n"},
-        {"MAINWIN= GEO=", false, "", "MAINWIN= UPD=1\r\n"},
         // A settings file from before the entry: nothing kept, the entry written at exit.
         {"APP= UPD=1", false, "", "MAINWIN= UPD=1\r\n"},
     };

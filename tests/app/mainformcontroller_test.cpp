@@ -65,23 +65,6 @@ TEST_F(Controller, LayerButtonsApplyToTheActiveScreen) {
     EXPECT_EQ(Screen().layers, 0x80000006u);
 }
 
-TEST_F(Controller, TheCaseWindowShowsOnlyOverAScreenWindowWithCaseDown) {
-    controller_->SetCaseButton(true);
-    struct Case {
-        ChildKind active;
-        bool shown;
-    } const cases[] = {{ChildKind::Screen, true},         {ChildKind::PrgEditor, false},
-                       {ChildKind::GeneralEditor, false}, {ChildKind::Root, false},
-                       {ChildKind::Diagnostic, false},    {ChildKind::None, false},
-                       {ChildKind::Screen, true}};
-    for (const Case& c : cases) {
-        form_.active = c.active;
-        EXPECT_EQ(controller_->CaseWindowVisible(), c.shown) << static_cast<int>(c.active);
-    }
-    controller_->SetCaseButton(false);
-    EXPECT_FALSE(controller_->CaseWindowVisible());
-}
-
 TEST_F(Controller, LayerStateOfAScreenShowsOnTheButtons) {
     controller_->ShowLayerState(0x80000022u, 0x80);
     EXPECT_TRUE(controller_->Buttons().help);

@@ -122,7 +122,7 @@ TEST_F(ScreenWindow, TheCaseWindowShowsOnlyOverAScreenWindow) {
     ASSERT_NE(window, nullptr);
     const QWidget* caseWindow = form.CaseLayersForm();
     EXPECT_TRUE(caseWindow->isVisible());
-    form.Action("OpenSysWr_Action")->trigger();
+    form.OpenInGeneralEditor(FromFsPath(TempDir() / "NEW.TXT"));
     EXPECT_FALSE(caseWindow->isVisible());
     form.MdiArea()->setActiveSubWindow(window);
     EXPECT_TRUE(caseWindow->isVisible());

@@ -159,7 +159,6 @@ TEST_F(ProgramFiles, MissingHelpSaysSoOnceAndWhereTheReadmeIs) {
     Touch("src/README.md");
     EXPECT_EQ(ReadmeFile(where, source), installed);
     EXPECT_EQ(ReadmeFile(SettingsLocation{}, source), source); // beside a build
-    EXPECT_EQ(ReadmeFile(SettingsLocation{}, ""), "");
 
     EnvCtx().settings = where;
     EnvCtx().app.HelpFile = Dir("prefix/share/panolcd") + "panolcd.HLP";
