@@ -53,6 +53,7 @@ set(lines
   "ED_PRI= UPD=1"
   "ED_PANO= UPD=1"
   "DESIGNER= UPD=1 GRD=8 GON=0"
+  "MAINWIN= UPD=1"
 )
 string(REPLACE ";" "\r\n" text "${lines}")
 file(WRITE "${DEST}" "${text}\r\n")

@@ -96,6 +96,10 @@ void MainFormController::CaseWindowClosed() {
     SetCaseButton(false);
 }
 
+bool MainFormController::CaseWindowVisible() const {
+    return caseWindowVisible_ && port_.ActiveChild() == ChildKind::Screen;
+}
+
 void MainFormController::ApplyLayers() {
     ScreenWindowOps* screen = port_.ActiveScreen();
     if (screen == nullptr)
@@ -303,8 +307,7 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
          name == "ClearAllLCDObj_Action" || FindInsertAction(name) != nullptr))
         return false;
     if (name == "ZoomChange_Action" || name == "ToBackLCDObj_Action" ||
-        name == "ToFrontLCDObj_Action" ||
-        name == "ClearAllLCDObj_Action")
+        name == "ToFrontLCDObj_Action" || name == "ClearAllLCDObj_Action")
         return active == ChildKind::Screen;
     if (name == "LCDObjCaseBMP_Action")
         return active == ChildKind::Screen && buttons_.caseLayer;

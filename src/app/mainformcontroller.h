@@ -51,7 +51,8 @@ public:
     void ChooseCaseEntry(int entry);
     // The case-layer tool window was closed: Case goes up.
     void CaseWindowClosed();
-    bool CaseWindowVisible() const { return caseWindowVisible_; }
+    // Shown only over a screen window, and there only while its Case button is down.
+    bool CaseWindowVisible() const;
     // The chosen case layer: list entry + 3, or 3 with no entry chosen.
     std::uint8_t ChosenCaseLayer() const;
 

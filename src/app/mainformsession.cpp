@@ -39,6 +39,7 @@ MainFormSession::MainFormSession(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < editorSettings_.size(); ++i)
         editorSettings_[i] = MakeTracedParamObject<TPanoEditNameObject>(editorEntries[i]);
     designerSettings_ = MakeTracedParamObject<TDesignerNameObject>("DESIGNER");
+    windowSettings_ = MakeTracedParamObject<TMainWinNameObject>("MAINWIN");
 
     if (TraceEnabled(1))
         TraceLine(0, std::string(kMainFormClass) + ".FormCreate  Entry" + MemoryReportText());
@@ -49,9 +50,9 @@ MainFormSession::~MainFormSession() {
     appSettings_->TXS = EnvCtx().trace.txs;
     // Freed in reverse order of creation; each writes its entry when it asks for updating.
     for (TNameObject* settings : std::initializer_list<TNameObject*>{
-             designerSettings_.get(), editorSettings_[2].get(), editorSettings_[1].get(),
-             editorSettings_[0].get(), loaderSettings_.get(), compilerSettings_.get(),
-             appSettings_.get()}) {
+             windowSettings_.get(), designerSettings_.get(), editorSettings_[2].get(),
+             editorSettings_[1].get(), editorSettings_[0].get(), loaderSettings_.get(),
+             compilerSettings_.get(), appSettings_.get()}) {
         try {
             settings->WriteParamToINI();
         } catch (const std::exception& e) {
@@ -59,6 +60,7 @@ MainFormSession::~MainFormSession() {
             TraceError(0, settings->GetKeyName() + ": " + e.what());
         }
     }
+    windowSettings_.reset();
     designerSettings_.reset();
     for (auto& settings : editorSettings_)
         settings.reset();

@@ -3,6 +3,7 @@
 // settings objects, the environment.
 
 #include "app/appnameobject.h"
+#include "app/mainwinsettings.h"
 #include "build/toolsettings.h"
 #include "designer/designersettings.h"
 #include "editor/editorsettings.h"
@@ -32,6 +33,8 @@ public:
     TPanoEditNameObject& EditorSettings() { return *editorSettings_[2]; }
     // The screen design windows' grid.
     TDesignerNameObject& DesignerSettings() { return *designerSettings_; }
+    // The main window's place, size and toolbar layout.
+    TMainWinNameObject& WindowSettings() { return *windowSettings_; }
 
 private:
     std::unique_ptr<TAppNameObject> appSettings_;
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<TVSLoaderNameObject> loaderSettings_;
     std::array<std::unique_ptr<TPanoEditNameObject>, 3> editorSettings_;
     std::unique_ptr<TDesignerNameObject> designerSettings_;
+    std::unique_ptr<TMainWinNameObject> windowSettings_;
 };
 
 } // namespace panolcd

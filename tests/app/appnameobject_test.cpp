@@ -1,6 +1,7 @@
 #include "app/appnameobject.h"
 
 #include "app/mainformsession.h"
+#include "app/mainwinsettings.h"
 #include "app/startup.h"
 #include "build/toolsettings.h"
 #include "common/paths.h"
@@ -63,6 +64,33 @@ TEST_F(AppSettingsTest, ReadsEveryKey) {
     EXPECT_EQ(app.RLE, 80);
     EXPECT_TRUE(app.FTB);
     EXPECT_EQ(app.PRJ, "/home/u/My Project.LCD");
+}
+
+TEST_F(AppSettingsTest, TheMainWindowsPlaceIsKeptAsHexadecimalBytes) {
+    struct Case {
+        const char* entry;
+        bool error;
+        std::string geo;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"MAINWIN= UPD=1 GEO=01d9D0cb00ff STA=00", false, std::string("\x01\xD9\xD0\xCB\0\xFF", 6),
+         "MAINWIN= UPD=1 GEO=01D9D0CB00FF STA=00\r\n"},
+        {"MAINWIN= GEO=01D STA=00", true, "", "MAINWIN= UPD=1\r\n"}, // odd: stops the parse
+        // A settings file from before the entry: nothing kept, the entry written at exit.
+        {"APP= UPD=1", false, "", "MAINWIN= UPD=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        UseEntry("DM=0");
+        WriteFile("panolcd.INI", std::string("[SECTIONS]\r\nRD_SECTION=Main\r\nWR_SECTION=Main\r\n"
+                                             "[Main]\r\n") +
+                                     c.entry + "\r\n");
+        TMainWinNameObject settings;
+        EXPECT_EQ(settings.ReadEntry(), c.error) << c.entry;
+        EXPECT_EQ(settings.GEO, c.geo) << c.entry;
+        settings.WriteParamToINI();
+        EXPECT_NE(IniText().find(c.written), std::string::npos) << IniText();
+    }
 }
 
 TEST_F(AppSettingsTest, UnknownTerminalTypeChangesNothing) {

@@ -3,6 +3,7 @@
 #include "app/mainactions.h"
 #include "app/mainformsession.h"
 #include "app/ui/caselayersform.h"
+#include "app/ui/windowplacement.h"
 #include "app/version.h"
 #include "build/ui/qtprocesslauncher.h"
 #include "common/cp1250.h"
@@ -27,12 +28,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -158,12 +161,19 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     connect(
         QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
         [this] { Guarded([&] { UpdateActions(); }); }, Qt::QueuedConnection);
-    resize(900, 650);
+    PlaceWindow();
     ActiveChildChanged();
 }
 
 TAppMainForm::~TAppMainForm() {
     tick_->stop();
+    // A window never shown has no place of its own to remember.
+    if (started_) {
+        const QByteArray geometry = saveGeometry();
+        const QByteArray state = saveState();
+        session_->WindowSettings().GEO.assign(geometry.constData(), geometry.size());
+        session_->WindowSettings().STA.assign(state.constData(), state.size());
+    }
     session_->AppSettings().PRJ =
         StoreBesideProgram(EnvCtx().settings, controller_->LifeCycle().ReopenName());
     // Children first: they may still refer to the project and the diagnostic channel.
@@ -254,6 +264,39 @@ void TAppMainForm::CreateMenusAndToolBars() {
     }
 }
 
+QSize TAppMainForm::SizeShowingEveryToolBar() const {
+    // The bars stand in one row; the layout adds its spacing around each.
+    const int spacing = layout() != nullptr ? layout()->spacing() : 0;
+    int width = 0;
+    for (const auto& [name, bar] : toolBars_) {
+        if (toolBarArea(bar) == Qt::TopToolBarArea)
+            width += bar->sizeHint().width() + 2 * spacing;
+    }
+    return {width, 0};
+}
+
+void TAppMainForm::PlaceWindow() {
+    const TMainWinNameObject& saved = session_->WindowSettings();
+    if (!saved.STA.empty())
+        restoreState(QByteArray(saved.STA.data(), static_cast<qsizetype>(saved.STA.size())));
+    const QByteArray geometry(saved.GEO.data(), static_cast<qsizetype>(saved.GEO.size()));
+    QList<QRect> screens;
+    for (const QScreen* each : QGuiApplication::screens())
+        screens.push_back(each->geometry());
+    // A place on a screen that is gone, or larger than the screen now, is forgotten.
+    const std::optional<QRect> normal = SavedNormalGeometry(geometry);
+    if (normal && FitsOnAScreen(*normal, screens) && restoreGeometry(geometry))
+        return;
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    if (const std::optional<QSize> size = FirstStartSize(SizeShowingEveryToolBar(), available)) {
+        resize(*size);
+        return;
+    }
+    // The whole screen also where no window manager maximises windows.
+    setGeometry(available);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void TAppMainForm::CreateStatusBar() {
     statusBar()->setObjectName("MainForm_StatusBar");
     for (std::size_t i = 0; i < panels_.size(); ++i) {
@@ -333,6 +376,8 @@ void TAppMainForm::UpdateActions() {
         action->setEnabled(controller_->ActionEnabled(name));
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
+    // Editors, other windows and none at all hide the case-layer window.
+    ShowCaseWindow();
     ShowPanels();
 }
 
@@ -349,9 +394,15 @@ void TAppMainForm::ShowButtons() {
     if (zoom == 1 || zoom == 2 || zoom == 4)
         actions_.at("Zoom" + std::to_string(zoom) + "_Action")->setChecked(true);
     caseLayers_->SetChosen(controller_->ChosenCaseEntry());
+    ShowCaseWindow();
+}
+
+void TAppMainForm::ShowCaseWindow() {
     const bool showCase = controller_->CaseWindowVisible();
+    if (showCase == caseLayers_->isVisible())
+        return;
     // First shown near the main window's top right, out of the menus' way.
-    if (showCase && !caseLayers_->isVisible() && !caseLayersPlaced_) {
+    if (showCase && !caseLayersPlaced_) {
         caseLayers_->move(mapToGlobal(QPoint(width() - caseLayers_->width() - 24, 72)));
         caseLayersPlaced_ = true;
     }
@@ -505,6 +556,9 @@ void TAppMainForm::ShowHint(std::string_view text) {
 void TAppMainForm::ShowPanels() {
     for (std::size_t i = 1; i < panels_.size(); ++i)
         panels_[i]->setText(ToQString(controller_->Panel(static_cast<int>(i))));
+    // The hint of the item under the pointer outlasts the tick's refresh.
+    if (!pointerHint_.isEmpty())
+        panels_[3]->setText(pointerHint_);
 }
 
 void TAppMainForm::PostEditCmdToActive(EditCmd command) {
@@ -694,8 +748,10 @@ bool TAppMainForm::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::StatusTip) {
-        // Hints go to panel 3.
-        panels_[3]->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        // Hints go to panel 3 while the pointer rests on their item; the empty tip that comes
+        // when it leaves (or the menu closes) gives the panel back to its own text.
+        pointerHint_ = static_cast<QStatusTipEvent*>(event)->tip();
+        ShowPanels();
         return true;
     }
     return TTrMainForm::event(event);

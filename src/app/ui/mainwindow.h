@@ -10,6 +10,8 @@
 #include "framework/windows/ui/udbform.h"
 
 #include <QEvent>
+#include <QSize>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -98,6 +100,9 @@ public:
     void ClearObjectInfo() override;
     void ShowHint(std::string_view text) override;
 
+    // The size at which the toolbars stand in one row without hiding a button ("»").
+    QSize SizeShowingEveryToolBar() const;
+
     // Sets up the first showing's deferred work (open the last project); also run by the first
     // show event.
     void StartUp();
@@ -112,10 +117,14 @@ private:
     void CreateActions();
     void CreateMenusAndToolBars();
     void CreateStatusBar();
+    // As the settings remember it, else the first start's size (see windowplacement.h).
+    void PlaceWindow();
     void ConnectActions();
     void On(const std::string& name, std::function<void()> handler);
     void ActiveChildChanged();
     void ShowButtons();
+    // The case-layer window over a screen window only, when the controller wants it.
+    void ShowCaseWindow();
     void PostEditCmdToActive(EditCmd command);
     void CloseChildren(bool allButActive);
     void TileChildren(bool horizontal);
@@ -133,6 +142,8 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<std::string, QToolBar*> toolBars_;
     std::array<QLabel*, MainFormController::kStatusPanels> panels_{};
+    // The status part of the hint under the pointer; empty when it rests on no item.
+    QString pointerHint_;
     bool caseLayersPlaced_ = false;
     TCaseLayers_Form* caseLayers_ = nullptr;
     std::unique_ptr<TEditorDialogs> editorDialogs_;

@@ -3,6 +3,7 @@
 #include "app/batch.h"
 #include "app/startup.h"
 #include "app/ui/aboutbox.h"
+#include "app/ui/windowplacement.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "editor/ui/editorwindows.h"
@@ -33,7 +34,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -510,6 +514,77 @@ TEST_F(MainWindow, KnowsWhatItsActiveChildIsAndLendsItsStatusBar) {
     EXPECT_EQ(form.StatusPanel(1)->text(), "[12,-3]");
     EXPECT_EQ(form.StatusPanel(2)->text(), "[1,2,3,4] obj");
     EXPECT_EQ(form.StatusPanel(3)->text(), "hint");
+}
+
+// A menu item's hint stays in panel 3 over the status bar's ticks while the pointer rests on the
+// item; when it leaves, the panel's own text comes back.
+TEST_F(MainWindow, AHintStaysWhileThePointerRestsOnItsItem) {
+    UseEntry("DM=0");
+    TAppMainForm form({});
+    form.show();
+    form.Controller().SetPanel(3, "PRI: 2");
+    QAction* save = form.Action("SaveProject_Action");
+    save->showStatusText(form.menuBar()); // as an open menu does for the item under the pointer
+    QTest::qWait(1200);                   // two ticks
+    EXPECT_EQ(form.StatusPanel(3)->text(), save->statusTip());
+    QStatusTipEvent left{QString()};
+    QApplication::sendEvent(form.menuBar(), &left);
+    EXPECT_EQ(form.StatusPanel(3)->text(), "PRI: 2");
+}
+
+// The toolbars' width at the first start; the window is maximised where that does not fit.
+TEST_F(MainWindow, TheFirstStartShowsEveryToolBarOrFillsASmallScreen) {
+    UseEntry("DM=0");
+    TAppMainForm form({});
+    const QSize needed = form.SizeShowingEveryToolBar();
+    const std::optional<QSize> large = FirstStartSize(needed, QRect(0, 0, 1400, 860));
+    ASSERT_TRUE(large.has_value());
+    EXPECT_FALSE(FirstStartSize(needed, QRect(0, 0, 1024, 570)).has_value());
+    form.show();
+    const auto hiddenButtons = [&](int width) {
+        form.showNormal();
+        form.resize(width, large->height());
+        QCoreApplication::processEvents();
+        int hidden = 0;
+        for (QToolBar* bar : form.findChildren<QToolBar*>()) {
+            const auto* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+            hidden += more != nullptr && more->isVisible();
+        }
+        return hidden;
+    };
+    EXPECT_EQ(hiddenButtons(large->width()), 0);
+    EXPECT_GT(hiddenButtons(large->width() - 80), 0);
+}
+
+// MAINWIN keeps the place, the size and the toolbars; a place off every screen is forgotten.
+TEST_F(MainWindow, ThePlaceSizeAndToolBarsOfTheLastRunComeBack) {
+    UseEntry("DM=0");
+    EnvCtx().settings.writeSection = "Main";
+    const QRect placed(40, 30, 700, 500);
+    {
+        TAppMainForm form({});
+        form.show();
+        form.setGeometry(placed);
+        form.Action("RunToolBarVisible_Action")->trigger();
+    }
+    EXPECT_NE(ReadFile(TempDir() / "panolcd.INI").find("\r\nMAINWIN= UPD=1 GEO=01D9D0CB"),
+              std::string::npos);
+    {
+        TAppMainForm form({});
+        EXPECT_EQ(form.geometry(), placed);
+        EXPECT_FALSE(form.isMaximized());
+        form.show();
+        EXPECT_TRUE(form.ToolBar("Run_ToolBar")->isHidden());
+        EXPECT_FALSE(form.ToolBar("LCDObjects_ToolBar")->isHidden());
+        form.setGeometry(5000, 40, 700, 500); // on a screen since unplugged
+    }
+    TAppMainForm form({});
+    // The test screen is too small for every toolbar.
+    EXPECT_TRUE(form.isMaximized());
+    EXPECT_EQ(form.geometry(), form.screen()->availableGeometry());
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\x01\xD9\xD0\xCB", 4), QByteArray(64, '\xFF')})
+        EXPECT_FALSE(SavedNormalGeometry(bytes).has_value()) << bytes.toHex().toStdString();
 }
 
 } // namespace

@@ -112,6 +112,29 @@ TEST_F(ScreenWindow, OpensFromTheProjectWindowAndTakesEveryKindOfObject) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The case-layer window is there over a screen window with case layers shown, and nowhere else.
+TEST_F(ScreenWindow, TheCaseWindowShowsOnlyOverAScreenWindow) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    const QWidget* caseWindow = form.CaseLayersForm();
+    EXPECT_TRUE(caseWindow->isVisible());
+    form.OpenInGeneralEditor(FromFsPath(TempDir() / "NEW.TXT"));
+    EXPECT_FALSE(caseWindow->isVisible());
+    form.MdiArea()->setActiveSubWindow(window);
+    EXPECT_TRUE(caseWindow->isVisible());
+    form.MdiArea()->setActiveSubWindow(form.MdiArea()->subWindowList().front()); // the project's
+    EXPECT_FALSE(caseWindow->isVisible());
+    form.MdiArea()->setActiveSubWindow(window);
+    User().answers = {MsgResult::No};
+    form.Action("CloseProject_Action")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(caseWindow->isVisible());
+}
+
 // A window opens at the zoom the main window shows, and leaves the main window's zoom as it is.
 TEST_F(ScreenWindow, OpensAtTheMainWindowsZoom) {
     UseSampleProject();

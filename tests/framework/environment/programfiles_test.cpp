@@ -1,7 +1,9 @@
 #include "framework/environment/programfiles.h"
 
+#include "common/cp1250.h"
 #include "common/paths.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/help.h"
 #include "support/test_context.h"
 
 #include <filesystem>
@@ -174,6 +176,29 @@ TEST_F(ProgramFiles, PathsBesideTheProgramAreStoredRelativeToIt) {
         EXPECT_EQ(StoreBesideProgram(row.where, row.file), row.stored) << row.file;
         EXPECT_EQ(ExpandBesideProgram(row.where, row.stored), row.read) << row.file;
     }
+}
+
+TEST_F(ProgramFiles, MissingHelpSaysSoOnceAndWhereTheReadmeIs) {
+    SettingsLocation where = Installed({"/cfg", "/home/u"});
+    const std::string source = FromFsPath(TempDir() / "src/README.md");
+    const std::string installed = Dir("prefix/share/doc/panolcd") + "README.md";
+    EXPECT_EQ(ReadmeFile(where, source), ""); // none there
+    EXPECT_EQ(ReadmeFile(SettingsLocation{}, source), "");
+    Touch("prefix/share/doc/panolcd/README.md");
+    Touch("src/README.md");
+    EXPECT_EQ(ReadmeFile(where, source), installed);
+    EXPECT_EQ(ReadmeFile(SettingsLocation{}, source), source); // beside a build
+
+    EnvCtx().settings = where;
+    EnvCtx().app.HelpFile = Dir("prefix/share/panolcd") + "panolcd.HLP";
+    EXPECT_EQ(HelpTopicPage(0), "");
+    EXPECT_EQ(HelpTopicPage(1), "");
+    ASSERT_EQ(User().shown.size(), 1u); // the first time only
+    EXPECT_EQ(User().shown[0].text,
+              Utf8ToCp1250("Nápověda není nainstalována.\nPopis programu je v souboru ") +
+                  installed);
+    Touch("prefix/share/panolcd/topic2.html");
+    EXPECT_EQ(HelpTopicPage(2), Dir("prefix/share/panolcd") + "topic2.html");
 }
 
 TEST_F(ProgramFiles, ADocumentWithoutAProfileOpensWithTheDefaultSettings) {

@@ -1,0 +1,69 @@
+#include "app/mainwinsettings.h"
+
+#include "framework/environment/paramscanner.h"
+
+#include <optional>
+
+namespace panolcd {
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> FromHex(std::string_view text) {
+    if (text.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexDigit(text[i]);
+        const int low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return bytes;
+}
+
+std::string ToHex(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 15];
+    }
+    return text;
+}
+
+} // namespace
+
+bool TMainWinNameObject::ParseParam(const std::string& keyword) {
+    const int item = MatchKeyword(keyword, "GEO|STA|");
+    if (item == 0)
+        return TNameObject::ParseParam(keyword);
+    std::string& value = item == 1 ? GEO : STA;
+    const std::optional<std::string> bytes = FromHex(ScanRun());
+    value = bytes.value_or(std::string());
+    return !bytes;
+}
+
+std::string TMainWinNameObject::BuildParamText() const {
+    std::string text = TNameObject::BuildParamText();
+    if (!GEO.empty())
+        text += " GEO=" + ToHex(GEO);
+    if (!STA.empty())
+        text += " STA=" + ToHex(STA);
+    return text;
+}
+
+} // namespace panolcd
