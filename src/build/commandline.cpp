@@ -136,4 +136,25 @@ std::optional<std::string> ResolveProgram(std::string_view program, std::string_
     }
 }
 
+std::string ProgramTemplate(std::string_view path) {
+    std::string escaped;
+    for (const char c : path) {
+        escaped += c;
+        if (c == '%')
+            escaped += '%';
+    }
+    if (escaped.find_first_of(" \t\"'") == std::string::npos)
+        return escaped;
+    // A double quote cannot stand between double quotes: it closes them, comes in single
+    // quotes, and they open again; the splitter joins the pieces into one argument.
+    std::string quoted = "\"";
+    for (const char c : escaped) {
+        if (c == '"')
+            quoted += "\"'\"'\"";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
 } // namespace panolcd

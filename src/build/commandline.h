@@ -45,4 +45,8 @@ std::optional<std::string> ResultFilePath(const CommandLine& command);
 // directory is returned as it is; none when the search finds nothing.
 std::optional<std::string> ResolveProgram(std::string_view program, std::string_view searchPath);
 
+// A chosen program as the start of a template: quoted when blanks or quotes would split it, its
+// "%" doubled so that formatting leaves it as it is.
+std::string ProgramTemplate(std::string_view path);
+
 } // namespace panolcd

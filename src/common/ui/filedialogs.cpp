@@ -2,6 +2,7 @@
 
 #include "common/ui/qtext.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QStringList>
@@ -25,9 +26,13 @@ QStringList NameFilters(const char* filters) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(';')) {
+            // Qt takes "*.*" literally, as names with a dot: most files here have none.
+            if (pattern == "*.*" || pattern == "*") {
+                patterns << "*";
+                continue;
+            }
             patterns << pattern;
-            if (pattern != "*.*")
-                patterns << pattern.toUpper();
+            patterns << pattern.toUpper();
         }
         QString caption = parts[i];
         caption.remove(QRegularExpression(R"(\s*\(.*\)$)"));
@@ -45,6 +50,30 @@ std::optional<std::string> AskOpenFileName(QWidget* parent, const char* title, c
     dialog.setDefaultSuffix(QString::fromUtf8(suffix));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileNameFromQString(dialog.selectedFiles().front());
+}
+
+std::optional<std::string> AskProgramFileName(QWidget* parent, const char* title,
+                                              const std::string& initialDir) {
+    if (fileDialogsSuppressed)
+        return std::nullopt;
+    QFileDialog dialog(parent, QString::fromUtf8(title), FileNameToQString(initialDir));
+    dialog.setObjectName("AskProgramFileName");
+    const QStringList filters =
+        NameFilters("Programy (*)|*|Programy Windows (*.exe)|*.exe|Všechny soubory (*)|*");
+    dialog.setNameFilters(filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // "Programy" are the files this system may run; a Windows program runs through wine and is
+    // rarely marked executable.
+    const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDot;
+    const auto show = [&dialog, all, first = filters.front()](const QString& filter) {
+        dialog.setFilter(filter == first ? all | QDir::Executable : all);
+    };
+    show(filters.front());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, show);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileNameFromQString(dialog.selectedFiles().front());
