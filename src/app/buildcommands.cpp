@@ -182,7 +182,8 @@ void BuildCommands::CheckResult(const std::filesystem::path& file) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     std::string error;
-    const std::optional<CompilerReport> report = ParseCompilerReport(lines, error);
+    const std::optional<CompilerReport> report =
+        ParseCompilerReport(lines, FromFsPath(file), error);
     if (!report) {
         MsgBox("", error, mb::kIconError | mb::kOk);
         return;
