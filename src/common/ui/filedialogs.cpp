@@ -2,15 +2,40 @@
 
 #include "common/ui/qtext.h"
 
-#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QStringList>
 
 namespace panolcd {
 namespace {
+
 bool fileDialogsSuppressed = false;
-}
+
+// Folders and executable files, while active.
+class ExecutablesOnly final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void SetActive(bool active) {
+        active_ = active;
+        invalidate();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!active_ || files == nullptr)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        return files->isDir(index) || files->fileInfo(index).isExecutable();
+    }
+
+private:
+    bool active_ = true;
+};
+
+} // namespace
 
 void SuppressFileDialogs(bool suppressed) {
     fileDialogsSuppressed = suppressed;
@@ -67,13 +92,13 @@ std::optional<std::string> AskProgramFileName(QWidget* parent, const char* title
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     // "Programy" are the files this system may run; a Windows program runs through wine and is
-    // rarely marked executable.
-    const QDir::Filters all = QDir::AllDirs | QDir::Files | QDir::Drives | QDir::NoDot;
-    const auto show = [&dialog, all, first = filters.front()](const QString& filter) {
-        dialog.setFilter(filter == first ? all | QDir::Executable : all);
-    };
-    show(filters.front());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, show);
+    // rarely marked executable. QDir's permission filters cannot say "executable only".
+    auto* executables = new ExecutablesOnly(&dialog);
+    dialog.setProxyModel(executables);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [executables, first = filters.front()](const QString& filter) {
+                         executables->SetActive(filter == first);
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileNameFromQString(dialog.selectedFiles().front());
