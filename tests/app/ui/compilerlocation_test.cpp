@@ -8,7 +8,6 @@
 #include "build/ui/qtprocesslauncher.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
-#include "common/text.h"
 #include "support/test_context.h"
 
 #include <QTest>
@@ -122,54 +121,37 @@ TEST_F(CompilerLocation, WithoutAResultFileTheCompileSaysSoAtOnce) {
     }
 }
 
-// A compiler gone without its report is told of with how it ended, at once rather than never.
-TEST_F(CompilerLocation, ACompilerThatEndsWithoutAResultSaysHow) {
+// A compiler that cannot start or ends without its report is told of at once, with the program
+// and why, or how it ended.
+TEST_F(CompilerLocation, ACompilerWithoutAReportSaysWhyAtOnce) {
     const std::string bin = FromFsPath(root / "bin.exe");
     Script("v1.exercises/bin.exe/quits", "#!/bin/sh\nexit 3\n");
     Script("v1.exercises/bin.exe/dies", "#!/bin/sh\nkill -9 $$\n");
-    const struct {
-        const char* name;
-        const char* text; // UTF-8, before the result file's path
-    } table[] = {
-        {"quits", "Překladač skončil (kód 3) a nezapsal výsledek "},
-        {"dies", "Překladač byl ukončen a nezapsal výsledek "},
-    };
-    for (const auto& row : table) {
-        User().shown.clear();
-        build.compilerTemplate = bin + "/" + row.name + " %s";
-        build.Compile(false);
-        for (int i = 0; i < 20 && build.Waiting(); ++i) { // a second at most
-            QTest::qWait(50);
-            build.Tick();
-        }
-        EXPECT_FALSE(build.Waiting()) << row.name;
-        ASSERT_EQ(User().shown.size(), 1u) << row.name;
-        EXPECT_EQ(Cp1250ToUtf8(User().shown[0].text),
-                  row.text + bin + "/" + AsciiUpper(row.name) + ".ERR");
-    }
-}
-
-// A compiler that cannot start is named, with the reason found on the disk.
-TEST_F(CompilerLocation, AFailedStartNamesTheProgramAndWhy) {
-    const std::string bin = FromFsPath(root / "bin.exe");
+    Script("v1.exercises/bin.exe/odd", "#!/no/shell\n");
     WriteFile("v1.exercises/bin.exe/plain", "#!/bin/sh\n");
-    fs::permissions(WriteFile("v1.exercises/bin.exe/odd", "#!/no/shell\n"), fs::perms::owner_all);
     const ScopedPath path(bin);
-    const std::pair<std::string, const char*> table[] = {
+    const std::pair<std::string, std::string> table[] = {
+        // the first line of the message
+        {"quits", "Překladač skončil (kód 3) a nezapsal výsledek " + bin + "/QUITS.ERR"},
+        {"dies", "Překladač byl ukončen a nezapsal výsledek " + bin + "/DIES.ERR"},
         {bin + "/plain", "soubor nemá právo ke spuštění (chmod +x)"},
         {bin + "/missing", "soubor neexistuje"},
         {"odd", "soubor není program pro tento systém nebo chybí jeho interpret"},
         {bin, "je to adresář"},
     };
-    for (const auto& [program, cause] : table) {
+    for (const auto& [program, text] : table) {
         User().shown.clear();
         build.compilerTemplate = program + " %s";
         build.Compile(false);
+        for (int i = 0; i < 20 && build.Waiting(); ++i) { // a second at most
+            QTest::qWait(50);
+            build.Tick();
+        }
+        EXPECT_FALSE(build.Waiting()) << program;
         ASSERT_EQ(User().shown.size(), 1u) << program;
-        const std::string text = Cp1250ToUtf8(User().shown[0].text);
-        EXPECT_EQ(text.substr(0, text.find('\n')),
-                  "Program " + program + " nelze spustit: " + cause);
-        EXPECT_FALSE(build.Waiting());
+        const std::string shown = Cp1250ToUtf8(User().shown[0].text);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')),
+                  text.starts_with("P") ? text : "Program " + program + " nelze spustit: " + text);
     }
 }
 
