@@ -60,7 +60,31 @@ std::optional<CommandLine> BuildCommands::ToolCommand(const std::string& templat
     return command;
 }
 
+bool BuildCommands::CompilerRunning() {
+    return launcher_.Child().running;
+}
+
+bool BuildCommands::MayGoOn() {
+    if (!CompilerRunning())
+        return true;
+    // A hung compiler would otherwise stay, and a second one write the same files.
+    if (MsgBox("", Utf8ToCp1250("Překlad ještě běží. Zastavit jej?"),
+               mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+        return false;
+    StopCompile();
+    return true;
+}
+
+void BuildCommands::StopCompile() {
+    launcher_.StopChild();
+    waiting_ = false;
+    lastSeen_.reset();
+    status_(Utf8ToCp1250("Překlad zastaven"));
+}
+
 void BuildCommands::Compile(bool generate) {
+    if (!MayGoOn())
+        return;
     const TDataBase* project = ProjectColl();
     if (project != nullptr && project->DBFileName.empty()) {
         MsgBox("", Utf8ToCp1250("Projekt *.LCD je třeba nejdříve uložit"),
@@ -121,7 +145,7 @@ void BuildCommands::Compile(bool generate) {
         std::error_code ignored;
         std::filesystem::remove(*old, ignored);
     }
-    if (!Start(*command)) {
+    if (!Start(*command, true)) {
         status_("");
         return;
     }
@@ -139,6 +163,8 @@ void BuildCommands::Forget() {
 }
 
 void BuildCommands::Run() {
+    if (!MayGoOn())
+        return;
     if (loaderTemplate.empty()) {
         NotSetUp("Zavaděč není nastaven (Nastavení → Spuštění programu)");
         return;
@@ -152,32 +178,49 @@ void BuildCommands::Run() {
                mb::kIconError | mb::kOk);
         return;
     }
-    Start(*command);
+    Start(*command, false);
 }
 
-bool BuildCommands::Start(const CommandLine& command) {
+bool BuildCommands::Start(const CommandLine& command, bool child) {
     std::string reason;
-    if (launcher_.Start(command, ExtractFilePath(BaseFile()), reason))
+    const std::string dir = ExtractFilePath(BaseFile());
+    if (child ? launcher_.StartChild(command, dir, reason) : launcher_.Start(command, dir, reason))
         return true;
-    ReportInternalError(command.text + " WinExec Error" + (reason.empty() ? "" : ": " + reason));
+    ReportInternalError(reason + "\n" + command.text);
     return false;
 }
 
 void BuildCommands::Tick() {
     if (!waiting_ || resultPath_.empty())
         return;
+    // Asked before the file is looked for: a compiler gone by now wrote all it ever will.
+    const ChildState child = launcher_.Child();
     const std::optional<std::filesystem::path> file = FindExistingFile(resultPath_);
-    if (!file)
+    const FileStamp seen = file ? StampOfFile(FromFsPath(*file)) : FileStamp();
+    if (!seen.exists) {
+        if (child.exited)
+            NoResult(child);
         return; // not written yet
-    const FileStamp seen = StampOfFile(FromFsPath(*file));
-    if (!seen.exists)
+    }
+    if (child.exited) {
+        CheckResult(*file);
         return;
+    }
     // Nothing locks a file being written here: it is read once it stood still for a tick.
     if (!lastSeen_ || *lastSeen_ != seen) {
         lastSeen_ = seen;
         return;
     }
     CheckResult(*file);
+}
+
+void BuildCommands::NoResult(const ChildState& child) {
+    waiting_ = false;
+    const std::string how = child.crashed ? Utf8ToCp1250("Překladač byl ukončen")
+                                          : Utf8ToCp1250("Překladač skončil (kód ") +
+                                                std::to_string(child.exitCode) + ")";
+    status_(how);
+    MsgBox("", how + Utf8ToCp1250(" a nezapsal výsledek ") + resultPath_, mb::kIconError | mb::kOk);
 }
 
 void BuildCommands::CheckResult(const std::filesystem::path& file) {
@@ -189,7 +232,8 @@ void BuildCommands::CheckResult(const std::filesystem::path& file) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     std::string error;
-    const std::optional<CompilerReport> report = ParseCompilerReport(lines, error);
+    const std::optional<CompilerReport> report =
+        ParseCompilerReport(lines, FromFsPath(file), error);
     if (!report) {
         MsgBox("", error, mb::kIconError | mb::kOk);
         return;

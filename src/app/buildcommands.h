@@ -32,8 +32,12 @@ public:
     static std::optional<CommandLine>
     ToolCommand(const std::string& templateText, const std::string& extension, CommandError& error);
 
+    // Both ask first whether to stop a compiler that still runs; a no does nothing.
     void Compile(bool generate);
     void Run();
+    bool CompilerRunning();
+    // Stops the compiler and ends the wait for it.
+    void StopCompile();
     // The system tick: while waiting, reads a result file that stood still since the last tick.
     void Tick();
     bool Waiting() const { return waiting_; }
@@ -44,7 +48,11 @@ public:
     const std::string& ResultPath() const { return resultPath_; }
 
 private:
-    bool Start(const CommandLine& command);
+    bool MayGoOn();
+    // `child`: the compiler, kept to be watched and stopped; else the loader, left to itself.
+    bool Start(const CommandLine& command, bool child);
+    // The compiler ended without a result file: it says so rather than wait for ever.
+    void NoResult(const ChildState& child);
     void CheckResult(const std::filesystem::path& file);
 
     MainFormPort& port_;

@@ -157,6 +157,8 @@ const std::array kActions = {
       "Vygeneruje *.PRI a provede kompilaci *.PRG"),
     A("Compile_Action", "Pře&klad PRG", "Shift+F8", "Kompilace programu",
       "Provede kompilaci programu *.PRG"),
+    A("StopCompile_Action", "&Zastavit překlad", "", "Zastavit překlad",
+      "Ukončí běžící překladač; na jeho výsledek se už nečeká"),
     A("RunPRG_Action", "Spuštění P&RG", "F9", "Spuštění PRG",
       "Odstartuje program PRG nebo jeho zavaděč do řídicího systému "),
     A("CompilerCFG_Action", "Spuštění &překladače", "", "Překladač",
@@ -207,7 +209,8 @@ constexpr std::array kFindMenu = {"EditorFind_Action"sv,
                                   "-"sv,
                                   "EditorGoToLine_Action"sv};
 constexpr std::array kOperationsMenu = {"GenPRI_Action"sv, "GenPRIandCompile_Action"sv,
-                                        "Compile_Action"sv, "RunPRG_Action"sv};
+                                        "Compile_Action"sv, "StopCompile_Action"sv,
+                                        "RunPRG_Action"sv};
 constexpr std::array kSettingsMenu = {"CompilerCFG_Action"sv, "RunPRGCFG_Action"sv,
                                       ">System_Menu"sv, ">ToolBars_Menu"sv};
 constexpr std::array kWindowsMenu = {
@@ -245,25 +248,16 @@ const std::array kSubMenus = {
 };
 
 constexpr std::array kFileClipboardBar = {
-    "NewProject_Action"sv, "OpenProject_Action"sv, "SaveProject_Action"sv, "EditDel_Action"sv,
-    "EditCut_Action"sv,    "EditCopy_Action"sv,    "EditPaste_Action"sv, "EditUndo_Action"sv,
-    "EditRedo_Action"sv};
+    "NewProject_Action"sv, "OpenProject_Action"sv, "SaveProject_Action"sv,
+    "EditDel_Action"sv,    "EditCut_Action"sv,     "EditCopy_Action"sv,
+    "EditPaste_Action"sv,  "EditUndo_Action"sv,    "EditRedo_Action"sv};
 constexpr std::array kRunBar = {"GenPRI_Action"sv, "GenPRIandCompile_Action"sv, "RunPRG_Action"sv};
-constexpr std::array kLayersZoomBar = {"HelpScr_Action"sv,
-                                       "BmpLayer_Action"sv,
-                                       "TextLayer_Action"sv,
-                                       "GraphicLayer_Action"sv,
-                                       "CaseLayer_Action"sv,
-                                       "-"sv,
-                                       "Zoom1_Action"sv,
-                                       "Zoom2_Action"sv,
-                                       "Zoom4_Action"sv,
-                                       "Grid_Action"sv,
-                                       "TerminalPreview_Action"sv,
-                                       "-"sv,
-                                       "ToBackLCDObj_Action"sv,
-                                       "ToFrontLCDObj_Action"sv,
-                                       "ClearAllLCDObj_Action"sv};
+constexpr std::array kLayersZoomBar = {
+    "HelpScr_Action"sv,      "BmpLayer_Action"sv,        "TextLayer_Action"sv,
+    "GraphicLayer_Action"sv, "CaseLayer_Action"sv,       "-"sv,
+    "Zoom1_Action"sv,        "Zoom2_Action"sv,           "Zoom4_Action"sv,
+    "Grid_Action"sv,         "TerminalPreview_Action"sv, "-"sv,
+    "ToBackLCDObj_Action"sv, "ToFrontLCDObj_Action"sv,   "ClearAllLCDObj_Action"sv};
 constexpr std::array kLcdObjectsBar = {
     "LCDObjText_Action"sv,  "LCDObjPoint_Action"sv,     "LCDObjLine_Action"sv,
     "LCDObjRect_Action"sv,  "LCDObjFill_Action"sv,      "LCDObjCircle_Action"sv,

@@ -4,8 +4,10 @@
 #include "common/paths.h"
 #include "common/text.h"
 
+#include <cerrno>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace panolcd {
@@ -141,6 +143,57 @@ std::optional<std::string> ResolveProgram(std::string_view program, std::string_
             return std::nullopt;
         searchPath.remove_prefix(colon + 1);
     }
+}
+
+std::string StartFailureText(std::string_view program, std::string_view workingDir,
+                             std::string_view searchPath) {
+    const auto text = [program](std::string_view cause) {
+        return "Program " + std::string(program) + Utf8ToCp1250(" nelze spustit: ") +
+               Utf8ToCp1250(cause);
+    };
+    if (program.empty())
+        return text("chybí jeho jméno");
+    std::string path;
+    if (program.find('/') != std::string_view::npos) {
+        path = ExpandFileName(program, workingDir);
+    } else if (std::optional<std::string> found = ResolveProgram(program, searchPath)) {
+        path = std::move(*found);
+    } else {
+        return text("nebyl nalezen v adresářích PATH");
+    }
+    const std::string bytes = FileNameToUtf8(path);
+    struct stat info {};
+    if (::stat(bytes.c_str(), &info) != 0)
+        return text(errno == EACCES ? "přístup do jeho adresáře je odepřen" : "soubor neexistuje");
+    if (S_ISDIR(info.st_mode))
+        return text("je to adresář");
+    if (::access(bytes.c_str(), X_OK) != 0) {
+        if ((info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) == 0)
+            return text("soubor nemá právo ke spuštění (chmod +x)");
+        return text("spuštění je odepřeno");
+    }
+    return text("soubor není program pro tento systém nebo chybí jeho interpret");
+}
+
+std::string ProgramTemplate(std::string_view path) {
+    std::string escaped;
+    for (const char c : path) {
+        escaped += c;
+        if (c == '%')
+            escaped += '%';
+    }
+    if (escaped.find_first_of(" \t\"'") == std::string::npos)
+        return escaped;
+    // A double quote cannot stand between double quotes: it closes them, comes in single
+    // quotes, and they open again; the splitter joins the pieces into one argument.
+    std::string quoted = "\"";
+    for (const char c : escaped) {
+        if (c == '"')
+            quoted += "\"'\"'\"";
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
 }
 
 } // namespace panolcd

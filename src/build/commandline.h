@@ -50,4 +50,14 @@ std::string ProgramBesideDir(std::string_view program, std::string_view programD
 // directory is returned as it is; none when the search finds nothing.
 std::optional<std::string> ResolveProgram(std::string_view program, std::string_view searchPath);
 
+// Why a program could not be started, for the user (Windows-1250): "Program X nelze spustit: "
+// and the cause found on the disk (not found, a directory, no right to run it, ...). A path with
+// a directory counts from `workingDir`, as the launcher runs it.
+std::string StartFailureText(std::string_view program, std::string_view workingDir,
+                             std::string_view searchPath);
+
+// A chosen program as the start of a template: quoted when blanks or quotes would split it, its
+// "%" doubled so that formatting leaves it as it is.
+std::string ProgramTemplate(std::string_view path);
+
 } // namespace panolcd

@@ -1,5 +1,6 @@
 #include "build/compileresult.h"
 
+#include "common/cp1250.h"
 #include "common/text.h"
 
 #include <charconv>
@@ -24,15 +25,18 @@ std::optional<std::string_view> ValueOf(const std::vector<std::string>& lines,
     return std::nullopt;
 }
 
-bool ReadInteger(const std::vector<std::string>& lines, std::string_view key, std::int32_t& out,
-                 std::string& error) {
+bool ReadInteger(const std::vector<std::string>& lines, std::string_view fileName,
+                 std::string_view key, std::int32_t& out, std::string& error) {
     const std::optional<std::string_view> value = ValueOf(lines, key);
     const std::string_view text = value ? TrimBlanks(*value) : std::string_view();
     std::int32_t number = 0;
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (!value || text.empty() || failure != std::errc() || end != text.data() + text.size()) {
         error =
-            "'" + std::string(text) + "' is not a valid integer value (" + std::string(key) + ")";
+            Utf8ToCp1250("Soubor s výsledkem překladu ") + std::string(fileName) +
+            (value ? Utf8ToCp1250(": hodnota '") + std::string(text) + Utf8ToCp1250("' klíče ") +
+                         std::string(key) + Utf8ToCp1250(" není celé číslo")
+                   : Utf8ToCp1250(": chybí klíč ") + std::string(key));
         return false;
     }
     out = number;
@@ -50,15 +54,15 @@ std::string Unquote(std::string_view value) {
 }
 
 std::optional<CompilerReport> ParseCompilerReport(const std::vector<std::string>& lines,
-                                                  std::string& error) {
+                                                  std::string_view fileName, std::string& error) {
     CompilerReport report;
-    if (!ReadInteger(lines, "ERRCODE", report.code, error))
+    if (!ReadInteger(lines, fileName, "ERRCODE", report.code, error))
         return std::nullopt;
     report.text = Unquote(ValueOf(lines, "ERRTEXT").value_or("")).substr(0, 254);
     report.file = Unquote(ValueOf(lines, "ERRFILE").value_or(""));
-    if (!ReadInteger(lines, "ERRLINE", report.line, error) ||
-        !ReadInteger(lines, "ERRPOSBEG", report.begin, error) ||
-        !ReadInteger(lines, "ERRPOSEND", report.end, error))
+    if (!ReadInteger(lines, fileName, "ERRLINE", report.line, error) ||
+        !ReadInteger(lines, fileName, "ERRPOSBEG", report.begin, error) ||
+        !ReadInteger(lines, fileName, "ERRPOSEND", report.end, error))
         return std::nullopt;
     return report;
 }

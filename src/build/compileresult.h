@@ -35,9 +35,10 @@ struct CompilerReport {
 // The text between the first and the last quote (either kind); empty with fewer than two.
 std::string Unquote(std::string_view value);
 
-// The report of the file's lines; a missing or non-numeric integer gives an error text.
+// The report of the file's lines; a missing or non-numeric integer gives an error text that
+// names the file and the key.
 std::optional<CompilerReport> ParseCompilerReport(const std::vector<std::string>& lines,
-                                                  std::string& error);
+                                                  std::string_view fileName, std::string& error);
 
 // "Err=N: text", or "Překlad OK" for code 0 with no text (Windows-1250).
 std::string CompileStatusText(const CompilerReport& report);

@@ -21,14 +21,23 @@ class RecordingLauncher final : public ProcessLauncher {
 public:
     std::vector<CommandLine> started;
     bool fails = false;
+    ChildState child;
     bool Start(const CommandLine& command, const std::string&, std::string& error) override {
         if (fails) {
-            error = "not found";
+            error = "Program nelze spustit";
             return false;
         }
         started.push_back(command);
         return true;
     }
+    bool StartChild(const CommandLine& command, const std::string& dir,
+                    std::string& error) override {
+        child = {};
+        child.running = Start(command, dir, error);
+        return child.running;
+    }
+    ChildState Child() override { return child; }
+    void StopChild() override { child = {}; }
 };
 
 class Building : public ContextTest {
@@ -101,7 +110,8 @@ TEST_F(Building, ALaunchFailureReportsAndDoesNotWait) {
     build.Compile(false);
     EXPECT_FALSE(build.Waiting());
     ASSERT_FALSE(User().shown.empty());
-    EXPECT_NE(User().shown.back().text.find("WinExec Error"), std::string::npos);
+    EXPECT_EQ(User().shown.back().text,
+              "Program nelze spustit\n" + FromFsPath(TempDir()) + "/vbc " + program);
     launcher.fails = false;
     WriteFile("A.bin", "image");
     build.loaderTemplate = "load %s";
@@ -123,6 +133,7 @@ TEST_F(Building, ALongPathIsPassedWhole) {
         ASSERT_EQ(longProgram.size(), length);
         WindowsCtx().fileCmds.Prg.Set(longProgram, fcLoad);
         launcher.started.clear();
+        launcher.child = {}; // the previous compiler ended
         build.Compile(false);
         EXPECT_TRUE(User().shown.empty()) << length << ": " << User().shown.front().text;
         ASSERT_EQ(launcher.started.size(), 1u) << length;

@@ -3,6 +3,7 @@
 
 #include "build/commandline.h"
 #include "build/compileresult.h"
+#include "common/cp1250.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST(CompilerReportFile, KeysValuesAndFailures) {
     const struct {
         std::vector<std::string> lines;
         bool parses;
-        const char* status;
+        const char* status; // the error text (UTF-8) for a report that does not parse
         std::int32_t line, begin;
         const char* file;
     } table[] = {
@@ -127,15 +128,26 @@ TEST(CompilerReportFile, KeysValuesAndFailures) {
          1,
          0,
          "x"},
-        {{"ERRCODE=x", "ERRLINE=1", "ERRPOSBEG=0", "ERRPOSEND=0"}, false, "", 0, 0, ""},
-        {{"ERRCODE=1", "ERRPOSBEG=0", "ERRPOSEND=0"}, false, "", 0, 0, ""}, // no ERRLINE
+        {{"ERRCODE=x", "ERRLINE=1", "ERRPOSBEG=0", "ERRPOSEND=0"},
+         false,
+         "Soubor s výsledkem překladu /p/VBC.ERR: hodnota 'x' klíče ERRCODE není celé číslo",
+         0,
+         0,
+         ""},
+        {{"ERRCODE=1", "ERRPOSBEG=0", "ERRPOSEND=0"},
+         false,
+         "Soubor s výsledkem překladu /p/VBC.ERR: chybí klíč ERRLINE",
+         0,
+         0,
+         ""},
     };
     for (const auto& row : table) {
         std::string error;
-        const std::optional<CompilerReport> report = ParseCompilerReport(row.lines, error);
+        const std::optional<CompilerReport> report =
+            ParseCompilerReport(row.lines, "/p/VBC.ERR", error);
         ASSERT_EQ(report.has_value(), row.parses) << row.lines[0];
         if (!report) {
-            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(Cp1250ToUtf8(error), row.status);
             continue;
         }
         EXPECT_EQ(CompileStatusText(*report), row.status);

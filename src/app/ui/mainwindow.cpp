@@ -374,6 +374,7 @@ void TAppMainForm::UpdateActions() {
     }
     for (const auto& [name, action] : actions_)
         action->setEnabled(controller_->ActionEnabled(name));
+    actions_.at("StopCompile_Action")->setEnabled(build_->CompilerRunning());
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
     // Editors, other windows and none at all hide the case-layer window.

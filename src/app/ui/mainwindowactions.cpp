@@ -51,12 +51,18 @@ void TAppMainForm::ConnectActions() {
     const auto compile = [this](bool generate) {
         build_->compilerTemplate = session_->CompilerSettings().CMD;
         build_->Compile(generate);
+        UpdateActions();
     };
     On("GenPRIandCompile_Action", [compile] { compile(true); });
     On("Compile_Action", [compile] { compile(false); });
+    On("StopCompile_Action", [this] {
+        build_->StopCompile();
+        UpdateActions();
+    });
     On("RunPRG_Action", [this] {
         build_->loaderTemplate = session_->LoaderSettings().CMD;
         build_->Run();
+        UpdateActions();
     });
     On("CompilerCFG_Action",
        [this] { EditToolTemplate(session_->CompilerSettings(), kCompilerDialogName); });

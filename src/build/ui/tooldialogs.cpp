@@ -1,5 +1,6 @@
 #include "build/ui/tooldialogs.h"
 
+#include "build/commandline.h"
 #include "build/tooldialogs.h"
 #include "common/ui/filedialogs.h"
 #include "common/ui/qtext.h"
@@ -32,11 +33,10 @@ TToolCommandDlg::TToolCommandDlg(QWidget* owner, const char* caption, const char
         buttons->addButton(QStringLiteral("Vyhledej"), QDialogButtonBox::ActionRole);
     browse->setObjectName(QStringLiteral("Vyhledej"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const std::optional<std::string> program = AskOpenFileName(
-            this, "Vyhledání programu", "Programy (*.exe)|*.exe|Všechny soubory (*.*)|*.*", "EXE",
-            EnvCtx().app.WorkDir);
+        const std::optional<std::string> program =
+            AskProgramFileName(this, "Vyhledání programu", EnvCtx().app.WorkDir);
         if (program)
-            edit_->setText(FileNameToQString(*program));
+            edit_->setText(FileNameToQString(ProgramTemplate(*program)));
     });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);

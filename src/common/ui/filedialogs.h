@@ -24,6 +24,11 @@ QStringList NameFilters(const char* filters);
 std::optional<std::string> AskOpenFileName(QWidget* parent, const char* title, const char* filters,
                                            const char* suffix, const std::string& initialDir);
 
+// The open dialog for a program to run: executable files first, Windows programs, all files;
+// a name is taken as it is, with no extension added.
+std::optional<std::string> AskProgramFileName(QWidget* parent, const char* title,
+                                              const std::string& initialDir);
+
 // The save dialog, asking before it overwrites: as AskOpenFileName, starting with `fileName`.
 std::optional<std::string> AskSaveFileName(QWidget* parent, const char* title, const char* filters,
                                            const char* suffix, const std::string& initialDir,

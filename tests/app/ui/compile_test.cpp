@@ -4,6 +4,7 @@
 
 #include "app/ui/mainwindow.h"
 
+#include "common/cp1250.h"
 #include "editor/ui/editorwindows.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "support/sample_project.h"
@@ -13,9 +14,12 @@
 #include <QLabel>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 namespace panolcd {
 namespace {
@@ -134,6 +138,58 @@ TEST_F(Compiling, TheStatusTellsOfNoCompileButTheCurrentOne) {
         EXPECT_EQ(form.StatusPanel(3)->text(), step.status) << step.step;
         EXPECT_EQ(form.Build().Waiting(), step.waiting) << step.step;
     }
+}
+
+// A compiler that hangs: F8 and F9 ask before they go on, and "Zastavit překlad" ends it.
+TEST_F(Compiling, AHungCompilerIsAskedAboutAndStopped) {
+    const fs::path project = UseSampleProject();
+    fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "DEMO.PRG", TempDir() / "DEMO.PRG");
+    WriteFile("DEMO.bin", "image");
+    const fs::path hang = WriteFile("hang", "#!/bin/sh\necho $$ > \"$0.id\"\nexec sleep 60\n");
+    fs::permissions(hang, fs::perms::owner_all);
+    WriteFile("panolcd.INI", "[SECTIONS]\r\nRD_SECTION=Main\r\n[Main]\r\nAPP=DM=0 PRJ='" +
+                                 FromFsPath(project) + "'\r\nWCOMPILE=CMD='" + FromFsPath(hang) +
+                                 " %s'\r\nVSLOADER=CMD='/bin/true %s'\r\n");
+    RegisterProjectWindows();
+    TAppMainForm form({});
+    form.show();
+    QCoreApplication::sendPostedEvents();
+    QAction* stop = form.Action("StopCompile_Action");
+    // The id of the compiler running now, once it wrote it.
+    const auto compiler = [this] {
+        long id = 0;
+        for (int i = 0; i < 100 && id == 0; ++i, QTest::qWait(50))
+            std::ifstream(TempDir() / "hang.id") >> id;
+        fs::remove(TempDir() / "hang.id");
+        return static_cast<pid_t>(id);
+    };
+    const auto gone = [](pid_t id) { return id > 0 && ::kill(id, 0) != 0; };
+    EXPECT_FALSE(stop->isEnabled());
+    form.Action("GenPRIandCompile_Action")->trigger();
+    const pid_t first = compiler();
+    EXPECT_TRUE(stop->isEnabled());
+    for (const auto& [action, answer] :
+         {std::pair{"GenPRIandCompile_Action", MsgResult::No},
+          std::pair{"RunPRG_Action", MsgResult::No}, std::pair{"Compile_Action", MsgResult::Yes}}) {
+        User().shown.clear();
+        User().answers = {answer};
+        form.Action(action)->trigger();
+        ASSERT_EQ(User().shown.size(), 1u) << action;
+        EXPECT_EQ(Cp1250ToUtf8(User().shown[0].text), "Překlad ještě běží. Zastavit jej?");
+        EXPECT_EQ(gone(first), answer == MsgResult::Yes) << action;
+        if (answer == MsgResult::No) {
+            QTest::qWait(300);
+            EXPECT_FALSE(fs::exists(TempDir() / "hang.id")) << action; // no second compiler
+        }
+    }
+    const pid_t second = compiler(); // after the yes
+    EXPECT_EQ(form.StatusPanel(3)->text(), QString::fromUtf8("Překlad běží"));
+    stop->trigger();
+    EXPECT_TRUE(gone(second));
+    EXPECT_FALSE(form.Build().Waiting());
+    EXPECT_FALSE(stop->isEnabled());
+    QTest::qWait(600); // a tick tells nothing more
+    EXPECT_EQ(form.StatusPanel(3)->text(), QString::fromUtf8("Překlad zastaven"));
 }
 
 } // namespace

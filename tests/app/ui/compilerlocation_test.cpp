@@ -6,6 +6,7 @@
 
 #include "app/mainform_fakes.h"
 #include "build/ui/qtprocesslauncher.h"
+#include "common/cp1250.h"
 #include "common/paths.h"
 #include "support/test_context.h"
 
@@ -117,6 +118,40 @@ TEST_F(CompilerLocation, WithoutAResultFileTheCompileSaysSoAtOnce) {
         EXPECT_FALSE(build.Waiting()) << templateText;
         EXPECT_EQ(User().shown.size(), 1u) << templateText;
         EXPECT_EQ(status, std::vector<std::string>{""}) << templateText;
+    }
+}
+
+// A compiler that cannot start or ends without its report is told of at once, with the program
+// and why, or how it ended.
+TEST_F(CompilerLocation, ACompilerWithoutAReportSaysWhyAtOnce) {
+    const std::string bin = FromFsPath(root / "bin.exe");
+    Script("v1.exercises/bin.exe/quits", "#!/bin/sh\nexit 3\n");
+    Script("v1.exercises/bin.exe/dies", "#!/bin/sh\nkill -9 $$\n");
+    Script("v1.exercises/bin.exe/odd", "#!/no/shell\n");
+    WriteFile("v1.exercises/bin.exe/plain", "#!/bin/sh\n");
+    const ScopedPath path(bin);
+    const std::pair<std::string, std::string> table[] = {
+        // the first line of the message
+        {"quits", "Překladač skončil (kód 3) a nezapsal výsledek " + bin + "/QUITS.ERR"},
+        {"dies", "Překladač byl ukončen a nezapsal výsledek " + bin + "/DIES.ERR"},
+        {bin + "/plain", "soubor nemá právo ke spuštění (chmod +x)"},
+        {bin + "/missing", "soubor neexistuje"},
+        {"odd", "soubor není program pro tento systém nebo chybí jeho interpret"},
+        {bin, "je to adresář"},
+    };
+    for (const auto& [program, text] : table) {
+        User().shown.clear();
+        build.compilerTemplate = program + " %s";
+        build.Compile(false);
+        for (int i = 0; i < 20 && build.Waiting(); ++i) { // a second at most
+            QTest::qWait(50);
+            build.Tick();
+        }
+        EXPECT_FALSE(build.Waiting()) << program;
+        ASSERT_EQ(User().shown.size(), 1u) << program;
+        const std::string shown = Cp1250ToUtf8(User().shown[0].text);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')),
+                  text.starts_with("P") ? text : "Program " + program + " nelze spustit: " + text);
     }
 }
 

@@ -3,14 +3,19 @@
 
 #include "build/ui/tooldialogs.h"
 
+#include "build/commandline.h"
 #include "build/tooldialogs.h"
 #include "common/paths.h"
 #include "framework/dataentry/ui/qtdialogport.h"
 #include "framework/environment/envcontext.h"
 #include "support/test_context.h"
 
+#include "common/ui/filedialogs.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -72,6 +77,37 @@ TEST_F(ToolDialogs, TheTemplateIsWrittenAtOnceAndReadsBack) {
     WhenShown([](QDialog&) {}); // Storno
     EXPECT_FALSE(EditToolTemplate(compiler, kCompilerDialogName));
     EXPECT_EQ(compiler.CMD, "'/opt/it''s vbc' %s");
+}
+
+// "Vyhledej" takes a Linux program as it is named (no ".EXE" added) and quotes its path so that
+// the template's first word is that program again.
+TEST_F(ToolDialogs, VyhledejPutsTheChosenProgramIntoTheTemplate) {
+    const std::filesystem::path tool = WriteFile("my \"100%\" tools/vbc", "#!/bin/sh\n");
+    EnvCtx().app.WorkDir = FromFsPath(tool.parent_path());
+    WhenShown([](QDialog& dialog) {
+        QTimer::singleShot(0, [] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr);
+            files->selectFile("vbc");
+            // A name that does not exist would stop the test in Qt's own warning box.
+            if (files->selectedFiles().value(0).endsWith("/vbc"))
+                static_cast<QDialog*>(files)->accept(); // as the Open button does
+            else
+                ADD_FAILURE() << files->selectedFiles().join(", ").toStdString();
+            if (files->isVisible())
+                files->reject();
+        });
+        dialog.findChild<QPushButton*>("Vyhledej")->click();
+        dialog.accept();
+    });
+    TWCompilerNameObject compiler;
+    EXPECT_TRUE(EditToolTemplate(compiler, kCompilerDialogName));
+    CommandError error;
+    const std::optional<CommandLine> command = BuildCommandLine(compiler.CMD + " %s", "A", error);
+    ASSERT_TRUE(command) << compiler.CMD;
+    EXPECT_EQ(command->program, FromFsPath(tool)) << compiler.CMD;
+    // Qt takes "*.*" as names with a dot.
+    EXPECT_EQ(NameFilters("Všechny soubory (*.*)|*.*"), QStringList{"Všechny soubory (*)"});
 }
 
 TEST_F(ToolDialogs, TheErrorPositionDialogKeepsItsRanges) {
