@@ -54,10 +54,14 @@ void Play(SmartEditCore& editor, std::uint8_t op, std::uint8_t arg) {
     case 4:
         editor.Move(arg % 16, (op & 0x10) != 0);
         break;
-    case 5:
-        editor.SelectRange(arg * 7u % (editor.Text().Length() + 1),
-                           (arg * 13u + op) % (editor.Text().Length() + 1));
+    case 5: { // a mouse drag from the caret to a place of the text, as the window makes it
+        const std::size_t anchor = editor.CaretOffset();
+        const std::size_t at = editor.OffsetAt(
+            arg % 64, static_cast<std::int32_t>((op >> 3) % (editor.Text().LineCount() + 1)));
+        editor.SetCaretOffset(at);
+        editor.SelectRange(std::min(anchor, at), std::max(anchor, at));
         break;
+    }
     case 6: // search for a piece of the text
     {
         const std::size_t at = arg * 5u % (editor.Text().Length() + 1);

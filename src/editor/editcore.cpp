@@ -556,6 +556,8 @@ void SmartEditCore::BeginIncrementalSearch() {
     incremental_->fill(-1);
     (*incremental_)[0] = static_cast<std::int32_t>(caret_);
     incrementalText_.clear();
+    // An earlier search's hit is not this one's: leaving without a hit keeps the caret.
+    text_.foundBegin = text_.foundEnd = TextBuffer::kNone;
 }
 
 bool SmartEditCore::IncrementalChar(char c) {
@@ -599,9 +601,10 @@ void SmartEditCore::IncrementalBackspace() {
 void SmartEditCore::EndIncrementalSearch() {
     if (!incremental_)
         return;
+    // A move undo knows of: an undo of the typing before it then finds the caret where it was.
     if (text_.foundBegin != TextBuffer::kNone)
-        caret_ = static_cast<std::size_t>((search.flags & sf::kBackwards) != 0 ? text_.foundBegin
-                                                                               : text_.foundEnd);
+        MoveCaret(static_cast<std::size_t>((search.flags & sf::kBackwards) != 0 ? text_.foundBegin
+                                                                                : text_.foundEnd));
     incremental_.reset();
 }
 
