@@ -39,8 +39,13 @@ std::optional<std::size_t> FindInText(const TextBuffer& text, std::string_view f
         return std::nullopt;
     const bool matchCase = (flags & sf::kMatchCase) != 0;
     const bool words = (flags & sf::kWholeWords) != 0;
+    // The caret cannot stand between the CR and the LF of a line break, nor can a hit end there.
+    const auto splitsBreak = [&](std::size_t at) {
+        return at > 0 && at < text.Length() && text.At(at - 1) == '\r' && text.At(at) == '\n';
+    };
     const auto accepted = [&](std::size_t at) {
-        if (!MatchesAt(text, find, at, matchCase))
+        if (!MatchesAt(text, find, at, matchCase) || splitsBreak(at) ||
+            splitsBreak(at + find.size()))
             return false;
         if (!words)
             return true;
@@ -232,8 +237,13 @@ void SmartEditCore::MoveCaretTo(std::size_t offset) {
 
 void SmartEditCore::RestoreView(const EditState& state, bool block) {
     if (block) {
-        text_.blockBegin = state.blockBegin;
-        text_.blockEnd = state.blockEnd;
+        // The step's block moves are replayed on the block of now, which may have been marked
+        // anew since (that is no step) and so end past the text the step leaves.
+        const auto inside = [&](std::int32_t offset) {
+            return std::clamp<std::int32_t>(offset, 0, static_cast<std::int32_t>(text_.Length()));
+        };
+        text_.blockBegin = inside(state.blockBegin);
+        text_.blockEnd = inside(state.blockEnd);
     }
     caret_ = OffsetAt(state.column, state.line);
 }
@@ -546,6 +556,8 @@ void SmartEditCore::BeginIncrementalSearch() {
     incremental_->fill(-1);
     (*incremental_)[0] = static_cast<std::int32_t>(caret_);
     incrementalText_.clear();
+    // An earlier search's hit is not this one's: leaving without a hit keeps the caret.
+    text_.foundBegin = text_.foundEnd = TextBuffer::kNone;
 }
 
 bool SmartEditCore::IncrementalChar(char c) {
@@ -589,9 +601,10 @@ void SmartEditCore::IncrementalBackspace() {
 void SmartEditCore::EndIncrementalSearch() {
     if (!incremental_)
         return;
+    // A move undo knows of: an undo of the typing before it then finds the caret where it was.
     if (text_.foundBegin != TextBuffer::kNone)
-        caret_ = static_cast<std::size_t>((search.flags & sf::kBackwards) != 0 ? text_.foundBegin
-                                                                               : text_.foundEnd);
+        MoveCaret(static_cast<std::size_t>((search.flags & sf::kBackwards) != 0 ? text_.foundBegin
+                                                                                : text_.foundEnd));
     incremental_.reset();
 }
 

@@ -236,6 +236,10 @@ bool TEditHistory::Undo(EditTarget& target, bool group) {
         kind = record[8];
         Replay(record, target);
     } while (group && !undo_.empty() && undo_.front()[8] == kind);
+    // The step keeps its kind on the redo list and back: a later group undo must not merge it
+    // with the steps beside it (a caret move with the typing before it) into one that cannot
+    // put the text back.
+    kind_ = kind;
     return true;
 }
 
@@ -245,6 +249,7 @@ bool TEditHistory::Redo(EditTarget& target) {
     replayingRedo_ = true;
     const std::vector<std::uint8_t> record = std::move(redo_.front());
     redo_.pop_front();
+    kind_ = record[8];
     Replay(record, target);
     return true;
 }

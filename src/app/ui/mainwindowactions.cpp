@@ -219,7 +219,7 @@ void TAppMainForm::ConnectActions() {
         On(name, [&ctl, name] { ctl.InsertObject(name); });
     }
 
-    On("HelpContent_Action", [this] { ShowHelpTopic(kHelpContents); });
+    On("HelpContent_Action", [] { ShowHelpTopic(kHelpContents); });
     On("HelpContext_Action", [this, &ctl] {
         if (ActiveChild() == ChildKind::None)
             ShowHelpTopic(kHelpNoChild);
