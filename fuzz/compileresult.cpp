@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     std::string error;
-    const std::optional<CompilerReport> report = ParseCompilerReport(lines, error);
+    const std::optional<CompilerReport> report = ParseCompilerReport(lines, "VBC.ERR", error);
     if (!report) {
         if (error.empty())
             Fail("a refused result has no error text");
