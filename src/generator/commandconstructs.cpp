@@ -112,7 +112,7 @@ protected:
         if (layer_ < kFirstCaseLayer || layer_ > kLastCaseLayer)
             return true;
         AddText("begin ", 0, true, 2);
-        const std::vector<TDBRecordObj*> records = RecordsOf(scope_.objects);
+        const std::vector<TDBRecordObj*>& records = RecordsOf(scope_.objects);
         for (TDBRecordObj* record : records) {
             const ObjectRecordView o = ObjView(record);
             if (o.Kind() == kObjCaseBmp && o.Layer() == layer_ && InScope(o, scope_.help))

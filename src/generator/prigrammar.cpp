@@ -25,14 +25,9 @@ bool InScope(const ObjectRecordView& object, bool help) {
     return ((object.Flags() & kObjFlagHelpScreen) != 0) == help;
 }
 
-std::vector<TDBRecordObj*> RecordsOf(const TDataBase* database) {
-    std::vector<TDBRecordObj*> records;
-    if (database == nullptr)
-        return records;
-    for (int i = 0; i < database->Count(); ++i)
-        if (TDBRecordObj* record = database->Record(i))
-            records.push_back(record);
-    return records;
+const std::vector<TDBRecordObj*>& RecordsOf(const TDataBase* database) {
+    static const std::vector<TDBRecordObj*> none;
+    return database != nullptr ? database->Records() : none;
 }
 
 TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
@@ -268,7 +263,7 @@ protected:
         if (scope_.help)
             return true;
         // Only the first of each; the help screen flag is not looked at.
-        const std::vector<TDBRecordObj*> records = RecordsOf(scope_.objects);
+        const std::vector<TDBRecordObj*>& records = RecordsOf(scope_.objects);
         if (TDBRecordObj* onkey = WrittenStatement(records, kObjCmdOnKey, kTextLayer))
             Add<Tonkey_description>(onkey);
         if (TDBRecordObj* wait = WrittenStatement(records, kObjCmdWait, kTextLayer))

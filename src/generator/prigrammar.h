@@ -24,8 +24,9 @@ struct ObjectScope {
 ObjectRecordView ObjView(TDBRecordObj* record);
 // The record belongs to the screen kind.
 bool InScope(const ObjectRecordView& object, bool help);
-// Every record of `database` (none when it is missing), in database order.
-std::vector<TDBRecordObj*> RecordsOf(const TDataBase* database);
+// Every record of `database` (none when it is missing), in database order; valid until the
+// database changes.
+const std::vector<TDBRecordObj*>& RecordsOf(const TDataBase* database);
 // The first record, in order, that is written for `kind`'s statement on `layer` (the layer
 // counts for OnKey only); none when the list has none.
 TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,

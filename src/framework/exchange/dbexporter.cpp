@@ -116,6 +116,16 @@ void TDBExporter::BeginDatabase(Level& level) {
     }
     // A copy: the pointer initiators remember what they wrote.
     level.iniciators = CloneAs(*iniciators);
+    level.valuesSize = level.iniciators->GetIniciatorRecSize();
+    std::size_t offset = 0;
+    for (int i = 0; i < level.iniciators->Count(); ++i) {
+        const TRecElIniciatorObj* iniciator = level.iniciators->Iniciator(i);
+        if (iniciator == nullptr)
+            continue;
+        if (dynamic_cast<const TDBPtrElIniciatorObj*>(iniciator) != nullptr)
+            level.pointerOffsets.push_back(offset);
+        offset += iniciator->GetElSize();
+    }
     const std::uint16_t type = database.DB_TypeID;
     const char marker = DatabaseMarker(type);
     writer_->AppendChar(marker);
@@ -156,27 +166,20 @@ bool TDBExporter::WriteRecord(Level& level) {
     // The values are written from a copy in which a pointer to a sub-database that is missing (or
     // cannot be written) reads "none": an address with no database after it could not be read.
     std::vector<std::uint8_t> data = record->RecData;
-    data.resize(std::max<std::size_t>(data.size(), iniciators.GetIniciatorRecSize()), 0);
+    data.resize(std::max(data.size(), level.valuesSize), 0);
     bool nested = false;
-    std::size_t offset = 0;
-    for (int i = 0; i < iniciators.Count(); ++i) {
-        TRecElIniciatorObj* iniciator = iniciators.Iniciator(i);
-        if (iniciator == nullptr)
+    for (const std::size_t offset : level.pointerOffsets) {
+        const auto instance = ReadLE<std::int16_t>(data.data() + offset);
+        if (instance == TDBPtrElIniciatorObj::kNoInstance)
             continue;
-        if (dynamic_cast<TDBPtrElIniciatorObj*>(iniciator) != nullptr) {
-            const auto instance = ReadLE<std::int16_t>(data.data() + offset);
-            if (instance != TDBPtrElIniciatorObj::kNoInstance) {
-                const auto* sub =
-                    record->SubDBs
-                        ? dynamic_cast<const TDataBase*>(record->SubDBs->FindByInstance(instance))
-                        : nullptr;
-                if (ExportableIniciators(sub) == nullptr)
-                    WriteLE<std::int16_t>(data.data() + offset, TDBPtrElIniciatorObj::kNoInstance);
-                else
-                    nested = true;
-            }
-        }
-        offset += iniciator->GetElSize();
+        const auto* sub =
+            record->SubDBs
+                ? dynamic_cast<const TDataBase*>(record->SubDBs->FindByInstance(instance))
+                : nullptr;
+        if (ExportableIniciators(sub) == nullptr)
+            WriteLE<std::int16_t>(data.data() + offset, TDBPtrElIniciatorObj::kNoInstance);
+        else
+            nested = true;
     }
     iniciators.ExportRecordValue(data.data(), *writer_);
     level.iniciator = 0;

@@ -45,6 +45,10 @@ private:
         std::unique_ptr<TRecIniciatorColl> iniciators;
         int record = -1;
         int iniciator = 0;
+        // Where the values of the sub-database pointers lie in a record, and the size of the
+        // values: the same for every record of the database.
+        std::vector<std::size_t> pointerOffsets = {};
+        std::size_t valuesSize = 0;
     };
 
     void BeginDatabase(Level& level);

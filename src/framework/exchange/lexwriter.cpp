@@ -74,11 +74,11 @@ void TLexicalElemWriter::Drop() {
 void TLexicalElemWriter::Emit(std::string_view line) {
     if (closed_ || failed_)
         throw EWriteError();
-    std::string bytes;
-    bytes.reserve(line.size() + 2);
-    bytes.append(line).append("\r\n");
-    const bool ok =
-        clipboard_ != nullptr ? clipboard_->Write(bytes.data(), bytes.size()) : file_->Write(bytes);
+    const auto write = [this](std::string_view bytes) {
+        return clipboard_ != nullptr ? clipboard_->Write(bytes.data(), bytes.size())
+                                     : file_->Write(bytes);
+    };
+    const bool ok = write(line) && write("\r\n");
     if (!ok) {
         failed_ = true;
         throw EWriteError();

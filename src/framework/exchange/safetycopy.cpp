@@ -260,10 +260,17 @@ bool ReplacingFile::Write(std::string_view bytes) {
         error_ = EBADF;
         return false;
     }
-    if (bytes.empty())
+    pending_.append(bytes);
+    return pending_.size() < kPendingMax || WritePending();
+}
+
+bool ReplacingFile::WritePending() {
+    if (pending_.empty())
         return true;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size())
+    if (std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size()) {
+        pending_.clear();
         return true;
+    }
     error_ = errno != 0 ? errno : EIO;
     Abandon();
     return false;
@@ -274,6 +281,8 @@ bool ReplacingFile::Commit() {
         error_ = EBADF;
         return false;
     }
+    if (!WritePending())
+        return false;
     const std::string& target = targetPath_;
     bool ok = std::fflush(file_) == 0;
     int err = errno;
@@ -330,6 +339,7 @@ bool ReplacingFile::Fail(int error) {
 }
 
 void ReplacingFile::Abandon() {
+    pending_.clear();
     if (file_ == nullptr)
         return;
     std::fclose(file_);

@@ -59,6 +59,8 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // False (and Error() set) when the bytes could not be written; the file is then abandoned.
+    // The bytes are gathered and written in large pieces: a failure may show at a later Write or
+    // at Commit.
     bool Write(std::string_view bytes);
     // False (and Error() set) when the file could not be completed or put in place. The file
     // keeps its previous version then; its safety copy may already have become that version.
@@ -77,6 +79,8 @@ public:
 private:
     // Drops the temporary file; answers false for the caller to return.
     bool Fail(int error);
+    // Writes what Write gathered; false (the file abandoned) when it cannot.
+    bool WritePending();
     // The file-system path of the safety copy, empty for none.
     std::string CopyPath() const;
 
@@ -91,6 +95,9 @@ private:
     std::string tempPath_;   // file-system path
     std::FILE* file_;
     int error_ = 0;
+    // Small writes are many (a token, a line): one fwrite each would cost more than the bytes.
+    static constexpr std::size_t kPendingMax = std::size_t{1} << 16;
+    std::string pending_;
 };
 
 } // namespace panolcd

@@ -57,10 +57,7 @@ void TTxWrFile::Put(std::string_view text, bool lineEnd) {
             errorText_ = CutShortString(fileName_ + "-" + IoErrorText(kIoFileNotOpen));
         return;
     }
-    std::string bytes(text);
-    if (lineEnd)
-        bytes += "\r\n";
-    if (!file_->Write(bytes)) {
+    if (!file_->Write(text) || (lineEnd && !file_->Write("\r\n"))) {
         SetIoError(file_->Error());
         return;
     }

@@ -65,6 +65,7 @@ void TrbCollection::AtInsert(int index, Item&& item) {
         return;
     }
     items_.insert(items_.begin() + index, std::move(item));
+    ++revision_;
 }
 
 int TrbCollection::Insert(Item&& item) {
@@ -80,11 +81,13 @@ TrbCollection::Item TrbCollection::AtDelete(int index) {
     }
     Item item = std::move(items_[static_cast<std::size_t>(index)]);
     items_.erase(items_.begin() + index);
+    ++revision_;
     return item;
 }
 
 std::vector<TrbCollection::Item> TrbCollection::DeleteAll() {
     std::vector<Item> removed = std::exchange(items_, {});
+    ++revision_;
     SetLimit(0);
     return removed;
 }
@@ -111,6 +114,7 @@ void TrbCollection::FreeObj(const TrbStreamable* item) {
 }
 
 void TrbCollection::FreeAll() {
+    ++revision_; // the slots empty one by one
     for (Item& item : items_)
         FreeItem(std::move(item));
     DeleteAll();
@@ -126,6 +130,7 @@ void TrbCollection::Exchange(int index1, int index2) {
         return;
     }
     std::swap(items_[static_cast<std::size_t>(index1)], items_[static_cast<std::size_t>(index2)]);
+    ++revision_;
 }
 
 void TrbCollection::SetLimit(int limit) {
@@ -148,6 +153,7 @@ void TrbCollection::SetCount(int count) {
     if (count > limit_)
         SetLimit(count);
     items_.resize(static_cast<std::size_t>(count));
+    ++revision_;
 }
 
 void TrbCollection::SaveToStream(TrbObjStream& stream) const {

@@ -8,6 +8,7 @@
 
 #include "framework/persistence/streamable.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ public:
 
     int Count() const { return static_cast<int>(items_.size()); }
     int Limit() const { return limit_; }
+    // Moves on with every insertion, removal, exchange and resize.
+    std::uint64_t Revision() const { return revision_; }
 
     // Nil outside 0..Count-1.
     TrbStreamable* At(int index) const;
@@ -65,6 +68,47 @@ public:
 protected:
     std::vector<Item> items_;
     int limit_ = 0;
+
+private:
+    std::uint64_t revision_ = 0;
+};
+
+// The items of a collection as T (nil for an item of another class), cast once per revision of
+// the collection: a dynamic_cast costs more than what the hot paths do with most items.
+template <class T> class TypedItems {
+public:
+    // Nil outside 0..Count-1, after the collection's IndexError hook.
+    T* At(const TrbCollection& collection, int index) const {
+        if (index < 0 || index >= collection.Count())
+            return dynamic_cast<T*>(collection.At(index));
+        Refresh(collection);
+        return all_[static_cast<std::size_t>(index)];
+    }
+    // The items that are T, in order; valid until the collection changes.
+    const std::vector<T*>& Present(const TrbCollection& collection) const {
+        Refresh(collection);
+        return present_;
+    }
+
+private:
+    void Refresh(const TrbCollection& collection) const {
+        if (revision_ == collection.Revision() &&
+            all_.size() == static_cast<std::size_t>(collection.Count()))
+            return;
+        all_.resize(static_cast<std::size_t>(collection.Count()));
+        present_.clear();
+        for (int i = 0; i < collection.Count(); ++i) {
+            T* item = dynamic_cast<T*>(collection.At(i));
+            all_[static_cast<std::size_t>(i)] = item;
+            if (item != nullptr)
+                present_.push_back(item);
+        }
+        revision_ = collection.Revision();
+    }
+
+    mutable std::vector<T*> all_;
+    mutable std::vector<T*> present_;
+    mutable std::uint64_t revision_ = 0;
 };
 
 // Ordered by Compare(KeyOf(item)). The base Compare answers "less" for every pair, so a subclass

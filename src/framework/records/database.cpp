@@ -100,7 +100,11 @@ void TDataBase::LoadFromStream(TrbObjStream& stream) {
 }
 
 TDBRecordObj* TDataBase::Record(int index) const {
-    return dynamic_cast<TDBRecordObj*>(At(index));
+    return records_.At(*this, index);
+}
+
+const std::vector<TDBRecordObj*>& TDataBase::Records() const {
+    return records_.Present(*this);
 }
 
 void TDataBase::AtInsert(int index, Item&& item) {

@@ -60,6 +60,8 @@ public:
 
     TDataBaseDscrObj* Descriptor() const { return descriptor_; }
     TDBRecordObj* Record(int index) const;
+    // The records in order, without empty slots; valid until the database changes.
+    const std::vector<TDBRecordObj*>& Records() const;
 
     // Unless NoAttach the record is attached (its sub-databases take this owner and its keys).
     void AtInsert(int index, Item&& item) override;
@@ -109,6 +111,7 @@ private:
     // The address the instance manager handed out (InstAdr may be set to another since).
     std::int16_t allocatedInstAdr_ = -1;
     std::uint32_t instGeneration_ = 0;
+    TypedItems<TDBRecordObj> records_;
 };
 
 // Holds a database's update lock for a scope.

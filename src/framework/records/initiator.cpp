@@ -77,7 +77,13 @@ std::string ReplaceChar(std::string text, char from, char to) {
 } // namespace
 
 std::string HexToken(std::uint64_t value, int digits) {
-    return "$" + HexDigits(value, digits);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string token(static_cast<std::size_t>(digits) + 1, '$');
+    for (std::size_t i = static_cast<std::size_t>(digits); i > 0; --i) {
+        token[i] = kDigits[value & 0x0F];
+        value >>= 4;
+    }
+    return token;
 }
 
 std::string RealToken(double value) {
@@ -295,11 +301,17 @@ void TPStrElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWrit
 
 std::string TPStrElIniciatorObj::TextToken(const std::string& text) const {
     const bool replacing = RecordChar != FileChar;
-    const std::string plain = replacing ? ReplaceChar(text, RecordChar, FileChar) : text;
+    const std::string replaced =
+        replacing ? ReplaceChar(text, RecordChar, FileChar) : std::string();
+    const std::string& plain = replacing ? replaced : text;
     const bool readsBack = plain.find('\'') == std::string::npos &&
                            (!replacing || text.find(FileChar) == std::string::npos);
-    if (readsBack)
-        return "'" + plain + "'";
+    if (readsBack) {
+        std::string token;
+        token.reserve(plain.size() + 2);
+        token.append(1, '\'').append(plain).append(1, '\'');
+        return token;
+    }
     // Double-quoted parts are taken as they stand; a double quote goes into an apostrophe part.
     // The reader joins adjacent parts.
     std::string token;

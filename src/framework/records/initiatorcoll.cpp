@@ -7,7 +7,7 @@
 namespace panolcd {
 
 TRecElIniciatorObj* TRecIniciatorColl::Iniciator(int index) const {
-    return dynamic_cast<TRecElIniciatorObj*>(At(index));
+    return iniciators_.At(*this, index);
 }
 
 std::vector<TRecElIniciatorObj*>& TRecIniciatorColl::HeaderElColl() {

@@ -63,6 +63,7 @@ private:
                       char separator);
 
     std::unique_ptr<std::vector<TRecElIniciatorObj*>> headerElColl_;
+    TypedItems<TRecElIniciatorObj> iniciators_;
 };
 
 } // namespace panolcd

@@ -121,7 +121,7 @@ void TRecordTypeDscr::LoadFromStream(TrbObjStream& stream) {
 }
 
 TRecFieldTypeDscr* TRecordTypeDscr::Field(int index) const {
-    return dynamic_cast<TRecFieldTypeDscr*>(At(index));
+    return fields_.At(*this, index);
 }
 
 std::uint16_t TRecordTypeDscr::GetRecSize() {

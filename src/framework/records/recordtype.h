@@ -96,6 +96,7 @@ public:
 private:
     // Guards the size sums against a record type that nests itself.
     bool sizing_ = false;
+    TypedItems<TRecFieldTypeDscr> fields_;
 };
 
 class TRecTypesDscrColl : public TrbCollection {

@@ -5,7 +5,9 @@
 #include "framework/exchange/exchangecontext.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,31 @@ TEST_F(TokenReplacingFile, CreationFailureGivesErrno) {
     int error = 0;
     EXPECT_FALSE(ReplacingFile::Create(Path("no/such/P.PRI"), error));
     EXPECT_EQ(error, ENOENT);
+}
+
+// A disk that refuses the bytes, whether at a write or when the last of them go out at the
+// commit, leaves the old file and nothing else. The file size limit refuses them whoever runs
+// the test.
+TEST_F(TokenReplacingFile, BytesTheDiskRefusesLeaveTheOldFile) {
+    WriteFile("P.LCD", "old");
+    for (const std::size_t size : {std::size_t{10}, std::size_t{300000}}) {
+        int error = 0;
+        auto file = ReplacingFile::Create(Path("P.LCD"), error);
+        ASSERT_TRUE(file);
+        rlimit before{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit tiny = before;
+        tiny.rlim_cur = 4;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        const bool written = file->Write(std::string(size, 'x')) && file->Commit();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written) << size;
+        EXPECT_EQ(file->Error(), EFBIG) << size;
+        EXPECT_EQ(ReadFile(Path("P.LCD")), "old") << size;
+        EXPECT_EQ(FileCount(), 1u) << size;
+    }
 }
 
 TEST_F(TokenReplacingFile, TheOldVersionKeepsItsNameUntilTheNewOneTakesIt) {
@@ -252,8 +279,8 @@ TEST_F(TokenReplacingFile, TheUserIsAskedBeforeAReadOnlyFileIsReplaced) {
     EXPECT_FALSE(AskReplaceReadOnly(Path("P.LCD")));
     ASSERT_EQ(User().shown.size(), 1u);
     EXPECT_EQ(User().shown[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(User().shown[0].text,
-              testing::Cz("Soubor ") + Path("P.LCD") + testing::Cz(" je jen pro čtení. Přesto ho přepsat?"));
+    EXPECT_EQ(User().shown[0].text, testing::Cz("Soubor ") + Path("P.LCD") +
+                                        testing::Cz(" je jen pro čtení. Přesto ho přepsat?"));
     EXPECT_EQ(Replace(Path("P.LCD"), "new"), EACCES);
 
     User().answers = {MsgResult::Yes};

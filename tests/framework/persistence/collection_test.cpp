@@ -259,5 +259,57 @@ TEST_F(CollectionTest, LoadingKeepsItemsAlreadyPresent) {
     EXPECT_EQ(Keys(target), (std::vector<int>{1, 2, 3}));
 }
 
+class TOtherItem : public TrbStreamable {
+public:
+    std::string ClassName() const override { return "TCollOtherItem"; }
+    void SaveToStream(TrbObjStream&) const override {}
+    void LoadFromStream(TrbObjStream&) override {}
+};
+
+// The typed view is read before and after every kind of change: a view that kept what it cast
+// before the change would show items that left, or miss those that came.
+TEST_F(CollectionTest, TypedItemsFollowEveryChange) {
+    TrbCollection coll;
+    const TypedItems<TKeyItem> view;
+    const auto check = [&](const char* change) {
+        std::vector<TKeyItem*> present;
+        for (int i = 0; i < coll.Count(); ++i) {
+            auto* item = dynamic_cast<TKeyItem*>(coll.At(i));
+            EXPECT_EQ(view.At(coll, i), item) << change << " at " << i;
+            if (item != nullptr)
+                present.push_back(item);
+        }
+        EXPECT_EQ(view.Present(coll), present) << change;
+        EXPECT_EQ(view.At(coll, coll.Count()), nullptr) << change;
+        EXPECT_EQ(view.At(coll, -1), nullptr) << change;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"empty", [] {}},
+        {"insert",
+         [&] {
+             Fill(coll, {1, 2, 3});
+         }},
+        {"insert another class", [&] { coll.Insert(std::make_unique<TOtherItem>()); }},
+        {"insert at the front", [&] { coll.AtInsert(0, std::make_unique<TKeyItem>(9)); }},
+        {"exchange", [&] { coll.Exchange(0, 3); }},
+        {"delete", [&] { coll.AtDelete(1).reset(); }},
+        {"free", [&] { coll.AtFree(0); }},
+        {"free the object", [&] { coll.FreeObj(coll.At(1)); }},
+        {"grow with nil slots", [&] { coll.SetCount(4); }},
+        {"shrink", [&] { coll.SetCount(1); }},
+        {"free all", [&] { coll.FreeAll(); }},
+        {"fill again",
+         [&] {
+             Fill(coll, {4, 5});
+         }},
+        {"delete all", [&] { coll.DeleteAll(); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        check(change); // the view is up to date before the change
+        apply();
+        check(change);
+    }
+}
+
 } // namespace
 } // namespace panolcd

@@ -1,7 +1,8 @@
 // What the user waits for in the program editor: each case is an action on a highlighted 4 MB
 // program (or a 3 MB single line) followed by the window's repaint, timed together. Each case
 // prints its target next to its figure (counter "target_ms").
-// Run: build-rel/bin/editor_paint_benchmark (offscreen unless QT_QPA_PLATFORM says otherwise).
+// Run: ./bench, or build-bench/bin/editor_paint_benchmark (offscreen unless QT_QPA_PLATFORM says
+// otherwise).
 
 #include "common/paths.h"
 #include "editor/ui/vornbasiceditor.h"

@@ -1,6 +1,6 @@
 // How fast the designer follows the mouse on a full screen: painting 300 objects of mixed kinds
 // at each zoom, and 100-step drags of one object and of a 50-object group through the controller.
-// Run: build*/bin/designer_benchmark (a Release build gives the figures that matter).
+// Run: ./bench (a Release build gives the figures that matter).
 
 #include "app/processcontext.h"
 #include "app/startup.h"

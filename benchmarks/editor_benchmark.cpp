@@ -1,6 +1,6 @@
 // How fast the editor is on a 4 MB program: loading it, searching it through, typing a character
 // in its middle, and undoing a replace-all of 10 000 occurrences.
-// Run: build*/bin/editor_benchmark (a Release build gives the figures that matter).
+// Run: ./bench (a Release build gives the figures that matter).
 
 #include "common/paths.h"
 #include "editor/editcore.h"
