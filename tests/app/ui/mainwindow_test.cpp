@@ -9,6 +9,7 @@
 #include "editor/ui/editorwindows.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/ui/consolewidget.h"
+#include "framework/environment/ui/helpviewer.h"
 #include "framework/environment/ui/syswrwindow.h"
 #include "framework/records/appdata.h"
 #include "framework/records/appdatastream.h"
@@ -39,6 +40,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -514,6 +517,37 @@ TEST_F(MainWindow, KnowsWhatItsActiveChildIsAndLendsItsStatusBar) {
     EXPECT_EQ(form.StatusPanel(1)->text(), "[12,-3]");
     EXPECT_EQ(form.StatusPanel(2)->text(), "[1,2,3,4] obj");
     EXPECT_EQ(form.StatusPanel(3)->text(), "hint");
+}
+
+// F1 opens the page of the active child, the contents without one; Ctrl+F1 without a child the
+// main window's page.
+TEST_F(MainWindow, FOneOpensTheHelpPageOfTheWindowInFront) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    std::filesystem::create_directories(TempDir() / "help");
+    for (const char* page : {"index.html", "topic1.html", "topic3.html"})
+        std::ofstream(TempDir() / "help" / page) << "<title>" << page << "</title>";
+    TAppMainForm form({});
+    form.show();
+    const auto shown = [] { return HelpViewer::Instance()->Browser()->source().fileName(); };
+    const struct {
+        const char* action;
+        const char* page;
+    } withoutChild[] = {{"HelpContent_Action", "index.html"},
+                        {"HelpContext_Action", "topic1.html"}};
+    for (const auto& c : withoutChild) {
+        form.Action(c.action)->trigger();
+        EXPECT_EQ(shown(), c.page) << c.action;
+    }
+    QCoreApplication::sendPostedEvents(&form); // reopens the project with its root window
+    ASSERT_EQ(form.ActiveChild(), ChildKind::Root);
+    for (const char* action : {"HelpContent_Action", "HelpContext_Action"}) {
+        HelpViewer::Instance()->Browser()->clear();
+        form.Action(action)->trigger();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(shown(), "topic3.html") << action;
+    }
+    delete HelpViewer::Instance(false);
 }
 
 // A menu item's hint stays in panel 3 over the status bar's ticks while the pointer rests on the
