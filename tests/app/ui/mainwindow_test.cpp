@@ -526,27 +526,22 @@ TEST_F(MainWindow, FOneOpensTheHelpPageOfTheWindowInFront) {
     RegisterProjectWindows();
     std::filesystem::create_directories(TempDir() / "help");
     for (const char* page : {"index.html", "topic1.html", "topic3.html"})
-        std::ofstream(TempDir() / "help" / page) << "<title>" << page << "</title>";
+        std::ofstream(TempDir() / "help" / page) << page;
     TAppMainForm form({});
     form.show();
-    const auto shown = [] { return HelpViewer::Instance()->Browser()->source().fileName(); };
-    const struct {
-        const char* action;
-        const char* page;
-    } withoutChild[] = {{"HelpContent_Action", "index.html"},
-                        {"HelpContext_Action", "topic1.html"}};
-    for (const auto& c : withoutChild) {
-        form.Action(c.action)->trigger();
-        EXPECT_EQ(shown(), c.page) << c.action;
-    }
-    QCoreApplication::sendPostedEvents(&form); // reopens the project with its root window
-    ASSERT_EQ(form.ActiveChild(), ChildKind::Root);
-    for (const char* action : {"HelpContent_Action", "HelpContext_Action"}) {
+    const auto shown = [&form](const char* action, bool child = true) {
         HelpViewer::Instance()->Browser()->clear();
         form.Action(action)->trigger();
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(shown(), "topic3.html") << action;
-    }
+        if (child)
+            QCoreApplication::sendPostedEvents(); // the help command posted to the child
+        return HelpViewer::Instance()->Browser()->source().fileName();
+    };
+    EXPECT_EQ(shown("HelpContent_Action", false), "index.html");
+    EXPECT_EQ(shown("HelpContext_Action", false), "topic1.html");
+    QCoreApplication::sendPostedEvents(&form); // reopens the project with its root window
+    ASSERT_EQ(form.ActiveChild(), ChildKind::Root);
+    EXPECT_EQ(shown("HelpContent_Action"), "topic3.html");
+    EXPECT_EQ(shown("HelpContext_Action"), "topic3.html");
     delete HelpViewer::Instance(false);
 }
 

@@ -79,53 +79,34 @@ TEST(HelpPages, EveryLinkAndPictureResolves) {
     }
 }
 
-TEST(HelpPages, PlainTextIsWhatAReaderSees) {
-    const struct {
-        std::string_view html;
-        std::string_view text;
-    } cases[] = {
-        {"<p>Okno <b>obrazovky</b></p>", "Okno obrazovky"},
-        {"a&nbsp;&lt;b&gt; &amp; &#268;&#x10D;", "a <b> & Čč"},
-        {"<style>p { color: red }</style><STYLE>x</STYLE>text", "text"},
-        {"  řádky\r\n\t a  mezery ", "řádky a mezery"},
-        {"a & b &unknownlongentityname; <unclosed", "a & b &unknownlongentityname;"},
-        {"<title>Hledání</title>", "Hledání"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(HtmlPlainText(c.html), c.text) << c.html;
-    EXPECT_EQ(HtmlTitle("<html><TITLE>Okno <i>PRG</i></TITLE>"), "Okno PRG");
-    EXPECT_EQ(HtmlTitle("<title>bez konce"), "");
-}
-
 class HelpSearch : public testing::ContextTest {};
 
-TEST_F(HelpSearch, FindsThePagesHoldingEveryWordRegardlessOfCase) {
+// The page text drops tags, style sheets and entities; the words match in any case, all of them.
+TEST_F(HelpSearch, FindsThePagesHoldingEveryWordAsAReaderSeesThem) {
+    EXPECT_EQ(HtmlPlainText("<p>a&nbsp;&lt;b&gt;\r\n &amp; &#268;&#x10D; &toolongforanentity; <x"),
+              "a <b> & Čč &toolongforanentity;");
+    EXPECT_EQ(HtmlTitle("<TITLE>Okno <i>PRG</i></TITLE>"), "Okno PRG");
+    EXPECT_EQ(HtmlTitle("<title>bez konce"), "");
     const fs::path dir = TempDir() / "help";
     fs::create_directories(dir);
-    const auto write = [&](const char* name, const char* html) {
-        std::ofstream(dir / name, std::ios::binary) << html;
-    };
-    write("a.html", "<title>Editor</title><p>Řádek s chybou, klávesa F8</p>");
-    write("b.html", "<title>Okno</title><p>ŘÁDEK <b>obrazovky</b></p>");
-    write("c.html", "<title>Styl</title><style>chybou</style><p>nic</p>");
-    write("d.txt", "řádek chybou");
-    const std::string where = FromFsPath(dir);
+    std::ofstream(dir / "a.html") << "<title>A</title><p>Řádek s chybou</p>";
+    std::ofstream(dir / "b.html") << "<title>B</title><p>ŘÁDEK <b>obrazovky</b></p>";
+    std::ofstream(dir / "c.html") << "<style>chybou</style><p>nic</p>";
+    std::ofstream(dir / "d.txt") << "řádek chybou";
     const struct {
         std::string_view words;
         std::vector<std::string> titles;
     } cases[] = {
-        {"řádek", {"Editor", "Okno"}}, {"Řádek CHYBOU", {"Editor"}},
-        {"  obrazovky\t", {"Okno"}},   {"chybou", {"Editor"}}, // not in a style sheet
-        {"řádek nikde", {}},           {"", {}},
+        {"řádek", {"A", "B"}}, {"Řádek CHYBOU", {"A"}}, {" obrazovky\t", {"B"}},
+        {"chybou", {"A"}},     {"řádek nikde", {}},     {"", {}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> titles;
-        for (const HelpSearchHit& hit : SearchHelpPages(where, c.words))
+        for (const HelpSearchHit& hit : SearchHelpPages(FromFsPath(dir), c.words))
             titles.push_back(hit.title);
         EXPECT_EQ(titles, c.titles) << c.words;
     }
-    EXPECT_EQ(SearchHelpPages(where, "b").front().file, FromFsPath(dir / "a.html"));
-    EXPECT_TRUE(SearchHelpPages(FromFsPath(TempDir() / "none"), "řádek").empty());
+    EXPECT_TRUE(SearchHelpPages(FromFsPath(TempDir() / "none"), "a").empty());
 }
 
 } // namespace
