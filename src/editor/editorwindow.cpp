@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "editor/editorsettings.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/help.h"
 #include "framework/environment/msgbox.h"
 #include "framework/environment/programfiles.h"
 #include "framework/exchange/safetycopy.h"
@@ -25,9 +26,9 @@ MsgResult WindowMessage(std::string_view text, unsigned flags) {
 
 // The editable ones answer undo and redo (0x03) with their own history.
 const EditorWindowTraits kTraits[] = {
-    {"Projekt: ", FileRecId::Prg, "Noname", false, 16, 0x47B},
-    {"Obrazovky: ", FileRecId::Pri, "noname", true, 7, 0x410},
-    {"Editor: ", FileRecId::Ed, "Noname", false, 17, 0x47B},
+    {"Projekt: ", FileRecId::Prg, "Noname", false, help_topic::kPrgEditor, 0x47B},
+    {"Obrazovky: ", FileRecId::Pri, "noname", true, help_topic::kPriViewer, 0x410},
+    {"Editor: ", FileRecId::Ed, "Noname", false, help_topic::kGeneralEditor, 0x47B},
 };
 
 // The file part without its extension, with ".PR": C:\A\OLD.PRG gives OLD.PR.

@@ -5,6 +5,7 @@
 #include "framework/dataentry/enumvalidators.h"
 #include "framework/dataentry/numberedits.h"
 #include "framework/dataentry/stringedits.h"
+#include "framework/environment/help.h"
 #include "framework/records/initiator.h"
 #include "framework/records/initiatorcoll.h"
 #include "project/bankfiles.h"
@@ -47,12 +48,12 @@ CharSet AsciiChars() {
 
 const std::vector<BankWindowDef>& BankWindows() {
     static const std::vector<BankWindowDef> windows = {
-        {BankWindowKind::Font, "TDBProjFnt_MDIChild", "Bank fontu", "F_PRJFNT", kDBFontBanks, 4,
-         297},
+        {BankWindowKind::Font, "TDBProjFnt_MDIChild", "Bank fontu", "F_PRJFNT", kDBFontBanks,
+         help_topic::kFontBank, 297},
         {BankWindowKind::Bitmap, "TDBProjBmp_MDIChild", "Bank bitmapy", "F_PRJBMP", kDBBitmapBanks,
-         5, 256},
+         help_topic::kBitmapBank, 256},
         {BankWindowKind::Register, "TDBProjMap_MDIChild", "Sledovaný register", "F_PRJMAP",
-         kDBRegisterMap, 6, 58},
+         kDBRegisterMap, help_topic::kRegisterMap, 58},
     };
     return windows;
 }
@@ -110,8 +111,8 @@ std::vector<PanelField> BankPanelFields(const BankWindowDef& def) {
 }
 
 std::string RegisterRecordRefusal(TDBRecordObj& record, const TRecIniciatorColl& values) {
-    const BankWindowDef& def = *std::ranges::find(BankWindows(), BankWindowKind::Register,
-                                                  &BankWindowDef::kind);
+    const BankWindowDef& def =
+        *std::ranges::find(BankWindows(), BankWindowKind::Register, &BankWindowDef::kind);
     const std::vector<PanelField> fields = BankPanelFields(def);
     // The map's columns stand in the panel's field order; a text too long for its field has
     // already been cut in the record, so it is checked as read.

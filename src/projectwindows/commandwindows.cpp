@@ -6,6 +6,7 @@
 #include "framework/dataentry/numberedits.h"
 #include "framework/dataentry/refvalidators.h"
 #include "framework/dataentry/stringedits.h"
+#include "framework/environment/help.h"
 #include "framework/windows/commands.h"
 #include "framework/windows/udbedit.h"
 #include "project/dbtypes.h"
@@ -207,23 +208,26 @@ const std::vector<CommandWindowDef>& CommandWindows() {
     static const std::vector<CommandWindowDef> windows = {
         {K::Case, "TDBLCDScr_CmdCase_MDIChild", "Parametry objektu příkazu Case", "F_LCCASE",
          kDBScreenObjects, 399, kDBCaseVariants, "Hodnota ř. prom.   Vrstva  Komentář k variantě",
-         ListFrame::Bevel, nullptr, true, 8},
+         ListFrame::Bevel, nullptr, true, help_topic::kCase},
         {K::OnKey, "TDBLCDScr_CmdOnKey_MDIChild", "Parametry objektu příkazu OnKey", "F_LONKEY",
          kDBScreenObjects, 399, kDBOnKeyVariants, "Hodnota Key   Kód varianty příkazu OnKey",
-         ListFrame::Notebook, "OnKey", false, 10},
+         ListFrame::Notebook, "OnKey", false, help_topic::kOnKey},
         {K::Wait, "TDBLCDScr_CmdWait_MDIChild", "Parametry objektu příkazu Wait", "F_CMWAIT",
-         kDBScreenObjects, 399, 0, nullptr, ListFrame::None, nullptr, false, 12},
+         kDBScreenObjects, 399, 0, nullptr, ListFrame::None, nullptr, false, help_topic::kWait},
         {K::EditEnter, "TDBLCDScr_EditEnter_MDIChild", "Parametry objektu příkazu EditEnter",
-         "F_EENTER", kDBScreenObjects, 399, 0, nullptr, ListFrame::None, nullptr, false, 13},
+         "F_EENTER", kDBScreenObjects, 399, 0, nullptr, ListFrame::None, nullptr, false,
+         help_topic::kEditEnter},
         {K::Enum, "TDBLCDScr_Enum_MDIChild", "Parametry objektu Enum", "F_LCENUM", kDBScreenObjects,
          410, kDBEnumVariants, "Enum hodnota     Textový řetězec hodnoty", ListFrame::Notebook,
-         "Enum", false, 14},
+         "Enum", false, help_topic::kEnum},
         {K::CaseVariant, "TLcDBCaseConst_MDIChild", "Varianta příkazu Case", "F_CASECO",
-         kDBCaseVariants, 86, 0, nullptr, ListFrame::None, nullptr, true, 9},
+         kDBCaseVariants, 86, 0, nullptr, ListFrame::None, nullptr, true, help_topic::kCaseVariant},
         {K::OnKeyVariant, "TLcDBOnKeyConst_MDIChild", "Varianta příkazu OnKey", "F_ONKEYC",
-         kDBOnKeyVariants, 272, 0, nullptr, ListFrame::None, nullptr, true, 11},
+         kDBOnKeyVariants, 272, 0, nullptr, ListFrame::None, nullptr, true,
+         help_topic::kOnKeyVariant},
         {K::EnumVariant, "TLcDBEnumConst_MDIChild", "Representace hodnoty výčtového typu",
-         "F_ENUMC", kDBEnumVariants, 272, 0, nullptr, ListFrame::None, nullptr, true, 15},
+         "F_ENUMC", kDBEnumVariants, 272, 0, nullptr, ListFrame::None, nullptr, true,
+         help_topic::kEnumVariant},
     };
     return windows;
 }

@@ -2,6 +2,8 @@
 // The project root window's rules that need no widgets: its caption, its edit capabilities, which
 // card operation a key stands for, and how the cards follow the window's size.
 
+#include "framework/environment/help.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@ namespace panolcd {
 // Cut, copy, paste, delete, help, original size, and the two bits the main window keeps for
 // record windows.
 inline constexpr std::uint32_t kRootEditCaps = 0x40001C78;
-inline constexpr int kRootHelpContext = 3;
+inline constexpr int kRootHelpContext = help_topic::kProjectWindow;
 inline constexpr std::size_t kRootDesignCaptionMax = 80;
 
 // "LCD Projekt" alone, or followed by the project file's name in brackets.

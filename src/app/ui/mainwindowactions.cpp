@@ -10,6 +10,7 @@
 #include "editor/ui/editorwindows.h"
 #include "framework/environment/debugmask.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/help.h"
 #include "framework/environment/ui/helpviewer.h"
 #include "framework/windows/windowmessages.h"
 
@@ -19,13 +20,6 @@
 #include <QTimer>
 
 namespace panolcd {
-namespace {
-
-constexpr int kHelpContents = 0;
-constexpr int kHelpNoChild = 1;
-
-} // namespace
-
 void TAppMainForm::ConnectActions() {
     ProjectLifeCycle& cycle = controller_->LifeCycle();
     MainFormController& ctl = *controller_;
@@ -219,14 +213,21 @@ void TAppMainForm::ConnectActions() {
         On(name, [&ctl, name] { ctl.InsertObject(name); });
     }
 
-    On("HelpContent_Action", [] { ShowHelpTopic(kHelpContents); });
+    // F1 opens the page of the window in front: the active child's when it has one, otherwise
+    // the contents, which start with the main window.
+    On("HelpContent_Action", [this, &ctl] {
+        if (ActiveChild() != ChildKind::None && ctl.HelpGoesToChild())
+            PostEditCmdToActive(ecHelp);
+        else
+            ShowHelpTopic(help_topic::kContents);
+    });
     On("HelpContext_Action", [this, &ctl] {
         if (ActiveChild() == ChildKind::None)
-            ShowHelpTopic(kHelpNoChild);
+            ShowHelpTopic(help_topic::kMainWindow);
         else if (ctl.HelpGoesToChild())
             PostEditCmdToActive(ecHelp);
         else
-            ShowHelpTopic(kHelpContents);
+            ShowHelpTopic(help_topic::kContents);
     });
     On("FlatToolBars_Action", [this] {
         const bool flat = Action("FlatToolBars_Action")->isChecked();

@@ -5,6 +5,7 @@
 #include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/ui/propertydialogs.h"
+#include "framework/environment/help.h"
 #include "framework/environment/ui/helpviewer.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -28,7 +29,6 @@ constexpr const char* kFormName = "LCD_DISP";
 // The design surface, in window pixels at any zoom.
 constexpr int kSurfaceWidth = 2048;
 constexpr int kSurfaceHeight = 1636;
-constexpr int kScreenHelpContext = 2;
 
 MouseButton ButtonOf(Qt::MouseButton button) {
     switch (button) {
@@ -354,7 +354,7 @@ std::uint32_t TLCDDisplay_Form::HandleMessage(std::uint32_t message, std::uint32
     Guarded([&] {
         switch (wParam) {
         case ecHelp:
-            ShowHelpTopic(kScreenHelpContext);
+            ShowHelpTopic(help_topic::kScreenWindow);
             break;
         case ecCommitEdits:
             designer_->StoreObjects();

@@ -2,6 +2,7 @@
 
 #include "common/ui/qtext.h"
 #include "editor/ui/smarteditor.h"
+#include "framework/environment/help.h"
 #include "framework/environment/msgbox.h"
 #include "framework/environment/ui/helpviewer.h"
 
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -65,6 +67,12 @@ QGroupBox* Group(const char* title, QWidget* first, QWidget* second) {
     return group;
 }
 
+// F1 in a dialog does what its "Nápověda" button does.
+void HelpKey(QDialog* dialog, QPushButton* help) {
+    auto* key = new QShortcut(QKeySequence::HelpContents, dialog);
+    QObject::connect(key, &QShortcut::activated, help, &QPushButton::click);
+}
+
 // OK, Storno and Nápověda; Storno and Nápověda take no focus, so that leaving a box for them
 // checks nothing.
 QDialogButtonBox* Buttons(QDialog* dialog, int helpContext) {
@@ -85,6 +93,7 @@ QDialogButtonBox* Buttons(QDialog* dialog, int helpContext) {
         help->setFocusPolicy(Qt::NoFocus);
         QObject::connect(help, &QPushButton::clicked, dialog,
                          [helpContext] { ShowHelpTopic(helpContext); });
+        HelpKey(dialog, help);
     }
     return buttons;
 }
@@ -198,7 +207,7 @@ bool TSearchDialog::Execute() {
 
 TSmartFindForm::TSmartFindForm(QWidget* parent) : TSearchDialog(parent, "Najít text", false) {
     setObjectName(QStringLiteral("TSmartFindForm"));
-    layout()->addWidget(Buttons(this, 500));
+    layout()->addWidget(Buttons(this, help_topic::kFind));
     resize(358, 205);
 }
 
@@ -220,7 +229,7 @@ TSearchSettings TSmartFindForm::GetSearchSettings() const {
 TSmartReplaceForm::TSmartReplaceForm(QWidget* parent)
     : TSearchDialog(parent, "Nahradit text", true) {
     setObjectName(QStringLiteral("TSmartReplaceForm"));
-    QDialogButtonBox* buttons = Buttons(this, 501);
+    QDialogButtonBox* buttons = Buttons(this, help_topic::kReplace);
     QPushButton* all =
         buttons->addButton(QString::fromUtf8("Nahradit &vše"), QDialogButtonBox::ActionRole);
     all->setObjectName(QStringLiteral("btnReplaceAll"));
@@ -368,8 +377,11 @@ TSmartOptForm::TSmartOptForm(QWidget* parent) : QDialog(parent) {
         buttons->addButton(QString::fromUtf8("&Nápověda"), QDialogButtonBox::HelpRole);
     help->setObjectName(QStringLiteral("btnHelp"));
     help->setFocusPolicy(Qt::NoFocus);
-    connect(help, &QPushButton::clicked, this,
-            [this] { ShowHelpTopic(pages_->currentIndex() == 0 ? 100 : 502); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        ShowHelpTopic(pages_->currentIndex() == 0 ? help_topic::kEditorPage
+                                                  : help_topic::kEditorOptions);
+    });
+    HelpKey(this, help);
     layout->addWidget(buttons);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (pages_->widget(page) == colourPage_)

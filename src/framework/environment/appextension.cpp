@@ -141,7 +141,8 @@ void TAppExtension::ReadSettings() {
     ResFile = FileRule("APP_RES", programDir, "");
     AppFile = FileRule("APPfile", programDir, programBase + ".APP");
     AppDir = ExtractFilePath(AppFile);
-    HelpFile = FileRule("AppHelp", AppDir, programBase + ".HLP");
+    // The help's pages are a folder beside the program's files; the help file is their contents.
+    HelpFile = FileRule("AppHelp", AppDir, programDir + "help/index.html");
     EditorCmd = Setting("AppEditor");
     if (EditorCmd.empty())
         EditorCmd = "NOTEPAD";

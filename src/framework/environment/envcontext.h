@@ -29,9 +29,6 @@ struct EnvironmentContext : InstalledService<EnvironmentContext> {
     // Maximum width of exported token text (ExpLineWidth).
     std::uint8_t expLineWidth = 80;
 
-    // The run's first help request that found no help has said so.
-    bool helpMissingReported = false;
-
     // The parameter-text scanner of the parse in progress (nested parses save and restore it).
     ParamScanner* paramScanner = nullptr;
 

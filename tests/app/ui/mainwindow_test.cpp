@@ -9,6 +9,7 @@
 #include "editor/ui/editorwindows.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/ui/consolewidget.h"
+#include "framework/environment/ui/helpviewer.h"
 #include "framework/environment/ui/syswrwindow.h"
 #include "framework/records/appdata.h"
 #include "framework/records/appdatastream.h"
@@ -39,6 +40,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -514,6 +517,32 @@ TEST_F(MainWindow, KnowsWhatItsActiveChildIsAndLendsItsStatusBar) {
     EXPECT_EQ(form.StatusPanel(1)->text(), "[12,-3]");
     EXPECT_EQ(form.StatusPanel(2)->text(), "[1,2,3,4] obj");
     EXPECT_EQ(form.StatusPanel(3)->text(), "hint");
+}
+
+// F1 opens the page of the active child, the contents without one; Ctrl+F1 without a child the
+// main window's page.
+TEST_F(MainWindow, FOneOpensTheHelpPageOfTheWindowInFront) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    std::filesystem::create_directories(TempDir() / "help");
+    for (const char* page : {"index.html", "topic1.html", "topic3.html"})
+        std::ofstream(TempDir() / "help" / page) << page;
+    TAppMainForm form({});
+    form.show();
+    const auto shown = [&form](const char* action, bool child = true) {
+        HelpViewer::Instance()->Browser()->clear();
+        form.Action(action)->trigger();
+        if (child)
+            QCoreApplication::sendPostedEvents(); // the help command posted to the child
+        return HelpViewer::Instance()->Browser()->source().fileName();
+    };
+    EXPECT_EQ(shown("HelpContent_Action", false), "index.html");
+    EXPECT_EQ(shown("HelpContext_Action", false), "topic1.html");
+    QCoreApplication::sendPostedEvents(&form); // reopens the project with its root window
+    ASSERT_EQ(form.ActiveChild(), ChildKind::Root);
+    EXPECT_EQ(shown("HelpContent_Action"), "topic3.html");
+    EXPECT_EQ(shown("HelpContext_Action"), "topic3.html");
+    delete HelpViewer::Instance(false);
 }
 
 // A menu item's hint stays in panel 3 over the status bar's ticks while the pointer rests on the

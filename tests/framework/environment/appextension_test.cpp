@@ -34,7 +34,7 @@ TEST_F(AppExtension, DefaultsFollowTheProgramFile) {
     EXPECT_EQ(App().ResFile, "");
     EXPECT_EQ(App().AppFile, "C:\\BIN\\PROG.APP");
     EXPECT_EQ(App().AppDir, "C:\\BIN\\");
-    EXPECT_EQ(App().HelpFile, "C:\\BIN\\PROG.HLP");
+    EXPECT_EQ(App().HelpFile, "C:\\BIN\\help/index.html");
     EXPECT_EQ(App().EditorCmd, "NOTEPAD");
     EXPECT_EQ(App().CfgFile, "C:\\BIN\\PROG.CFG");
     EXPECT_EQ(App().ResDir, "C:\\BIN\\");

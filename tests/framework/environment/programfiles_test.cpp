@@ -178,7 +178,7 @@ TEST_F(ProgramFiles, PathsBesideTheProgramAreStoredRelativeToIt) {
     }
 }
 
-TEST_F(ProgramFiles, MissingHelpSaysSoOnceAndWhereTheReadmeIs) {
+TEST_F(ProgramFiles, HelpPagesAndTheReadmeAreFoundInstalledAndBesideABuild) {
     SettingsLocation where = Installed({"/cfg", "/home/u"});
     const std::string source = FromFsPath(TempDir() / "src/README.md");
     const std::string installed = Dir("prefix/share/doc/panolcd") + "README.md";
@@ -190,15 +190,16 @@ TEST_F(ProgramFiles, MissingHelpSaysSoOnceAndWhereTheReadmeIs) {
     EXPECT_EQ(ReadmeFile(SettingsLocation{}, source), source); // beside a build
 
     EnvCtx().settings = where;
-    EnvCtx().app.HelpFile = Dir("prefix/share/panolcd") + "panolcd.HLP";
-    EXPECT_EQ(HelpTopicPage(0), "");
-    EXPECT_EQ(HelpTopicPage(1), "");
-    ASSERT_EQ(User().shown.size(), 1u); // the first time only
-    EXPECT_EQ(User().shown[0].text,
-              Utf8ToCp1250("Nápověda není nainstalována.\nPopis programu je v souboru ") +
-                  installed);
-    Touch("prefix/share/panolcd/topic2.html");
-    EXPECT_EQ(HelpTopicPage(2), Dir("prefix/share/panolcd") + "topic2.html");
+    const std::string help = Dir("prefix/share/panolcd/help");
+    EnvCtx().app.HelpFile = help + "index.html";
+    EXPECT_EQ(HelpTopicPage(help_topic::kContents), "");
+    EXPECT_EQ(HelpTopicPage(help_topic::kScreenWindow), "");
+    EXPECT_TRUE(User().shown.empty()); // the viewer says it, not a message box
+    Touch("prefix/share/panolcd/help/index.html");
+    Touch("prefix/share/panolcd/help/TOPIC2.HTML"); // a name copied from elsewhere
+    EXPECT_EQ(HelpTopicPage(help_topic::kContents), help + "index.html");
+    EXPECT_EQ(HelpTopicPage(help_topic::kScreenWindow), help + "TOPIC2.HTML");
+    EXPECT_EQ(HelpTopicPage(help_topic::kFind), "");
 }
 
 TEST_F(ProgramFiles, ADocumentWithoutAProfileOpensWithTheDefaultSettings) {
@@ -240,7 +241,7 @@ TEST_F(ProgramFiles, InstalledTheWorkFolderIsTheUsers) {
     TAppExtension& app = EnvCtx().app;
     app.ReadSettings();
     EXPECT_EQ(app.AppFile, Dir("prefix/share/panolcd") + "panolcd.APP");
-    EXPECT_EQ(app.HelpFile, Dir("prefix/share/panolcd") + "panolcd.HLP");
+    EXPECT_EQ(app.HelpFile, Dir("prefix/share/panolcd") + "help/index.html");
     EXPECT_EQ(app.WorkDir, "/home/u/");
     EXPECT_EQ(app.WorkIniFile, "/cfg/panolcd/panolcd.INI");
     // A work folder the user names is used as everywhere.
