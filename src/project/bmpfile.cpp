@@ -19,7 +19,8 @@ constexpr std::size_t kInfoHeaderSize = 40;
 constexpr int kMaxSide = 16384; // far above any LCD; keeps a damaged size from a huge buffer
 constexpr std::uintmax_t kMaxFileSize = 64u * 1024 * 1024;
 constexpr std::size_t kMaxHeaderSize = 1024;         // the longest known header is 124 bytes
-constexpr std::size_t kMaxRlePixels = 4096u * 4096u; // a few run bytes can claim any size
+// A few run bytes can claim any size; this is still above any picture worth converting.
+constexpr std::size_t kMaxRlePixels = 2048u * 2048u;
 
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;

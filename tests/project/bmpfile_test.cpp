@@ -257,6 +257,11 @@ TEST(BmpFile, BrokenVariantsAreRefusedButTheirHeaderIsKnown) {
         EXPECT_EQ(read.image.width, 4) << c.name;
         EXPECT_EQ(read.image.height, 2) << c.name;
     }
+    // A few compressed bytes claiming a huge picture are not unpacked.
+    const BmpReadResult bomb = ReadBmp(Bmp(1024, 8192, 8, 1, kWhiteBlack, {0x00, 0x01}));
+    EXPECT_EQ(bomb.error, "damaged bitmap size");
+    EXPECT_TRUE(bomb.headerRead);
+    EXPECT_EQ(bomb.image.width, 1024);
     // Bit fields whose masks the file does not hold.
     std::vector<std::uint8_t> noMasks = Bmp(4, 2, 16, 3, {}, {});
     EXPECT_EQ(ReadBmp(noMasks).error, "damaged bitmap header");
