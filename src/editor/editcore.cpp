@@ -229,6 +229,11 @@ void SmartEditCore::OverwriteAtCaret(std::string_view bytes, bool caretAfter) {
 
 void SmartEditCore::MoveCaretTo(std::size_t offset) {
     offset = std::min(offset, text_.Length());
+    // A block mark or a jump can name the place inside a line break; typing there would split it
+    // and undo would then replay at the wrong place.
+    if (offset > 0 && offset < text_.Length() && text_.At(offset - 1) == '\r' &&
+        text_.At(offset) == '\n')
+        --offset;
     if (offset == caret_)
         return;
     history_.Record(EditPrimitive::CaretMoved, static_cast<std::uint32_t>(caret_));
