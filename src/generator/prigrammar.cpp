@@ -320,7 +320,9 @@ class Tterminal_declaration final : public TSyntaxComposite {
 public:
     Tterminal_declaration(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* root,
                           TDBRecordObj* screen)
-        : TSyntaxComposite(parser, parent), root_(root), screen_(screen) {}
+        : TSyntaxComposite(parser, parent), root_(root), screen_(screen) {
+        BuildWhenEmitted();
+    }
 
 protected:
     bool CreateChildren() override {

@@ -62,9 +62,9 @@ void TSyntaxObject::EmitLines(std::string_view text) {
 
 void TSyntaxComposite::Start(int phase) {
     if (phase == kBuildPhase)
-        state_ = 1;
+        state_ = deferred_ ? 0 : 1;
     else if (phase == kEmitPhase)
-        state_ = sorted_ ? 4 : 3;
+        state_ = deferred_ ? 1 : sorted_ ? 4 : 3;
     else
         state_ = 0;
 }
@@ -99,8 +99,14 @@ StepStatus TSyntaxComposite::Step() {
         state_ = iterateBuild;
         return StepAgain;
     }
-    if (state_ == iterateBuild)
-        return NextChild();
+    if (state_ == iterateBuild) {
+        if (NextChild() == StepDown)
+            return StepDown;
+        if (!deferred_)
+            return StepUp;
+        state_ = armEmit;
+        return StepAgain;
+    }
     if (state_ == armEmit) {
         if (Children)
             for (auto& child : *Children)
@@ -112,8 +118,11 @@ StepStatus TSyntaxComposite::Step() {
     }
     if (state_ == iterateEmit) {
         const StepStatus status = NextChild();
-        if (status == StepUp)
+        if (status == StepUp) {
             AfterEmit();
+            if (deferred_)
+                Children.reset();
+        }
         return status;
     }
     state_ = 0;

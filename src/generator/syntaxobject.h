@@ -73,6 +73,9 @@ protected:
     virtual void BeforeEmit() {}
     // Called when the emit pass leaves the node, after its last child.
     virtual void AfterEmit() {}
+    // The build pass passes the node by: its children are made when the emit pass reaches it and
+    // freed once written, so only one such subtree is held at a time.
+    void BuildWhenEmitted() { deferred_ = true; }
 
     // Creates a child with its layout, arms it for the build pass and appends it. The layout
     // form is taken whenever the first three arguments are (int, bool, int).
@@ -102,6 +105,7 @@ private:
     void SortChildren();
 
     bool sorted_ = false;
+    bool deferred_ = false;
     std::uint8_t state_ = 0;
     std::vector<std::int32_t> keys_;
 };
