@@ -3,7 +3,64 @@
 #include "generator/codeexporter.h"
 #include "generator/syntaxparser.h"
 
+#include <array>
+#include <new>
+
 namespace panolcd {
+
+namespace {
+
+constexpr std::size_t kNodeGrain = 16;
+constexpr std::size_t kNodeClasses = 16; // nodes up to 256 bytes are kept
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct NodePool {
+    std::array<FreeNode*, kNodeClasses> free{};
+
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        for (std::size_t i = 0; i < free.size(); ++i)
+            while (FreeNode* node = free[i]) {
+                free[i] = node->next;
+                ::operator delete(node, (i + 1) * kNodeGrain);
+            }
+    }
+};
+
+thread_local NodePool nodePool;
+
+std::size_t NodeClass(std::size_t size) {
+    return (size + kNodeGrain - 1) / kNodeGrain;
+}
+
+} // namespace
+
+void* TSyntaxObject::operator new(std::size_t size) {
+    const std::size_t sizeClass = NodeClass(size);
+    if (sizeClass == 0 || sizeClass > kNodeClasses)
+        return ::operator new(size);
+    FreeNode*& head = nodePool.free[sizeClass - 1];
+    if (FreeNode* node = head) {
+        head = node->next;
+        return node;
+    }
+    return ::operator new(sizeClass* kNodeGrain);
+}
+
+void TSyntaxObject::operator delete(void* node, std::size_t size) {
+    const std::size_t sizeClass = NodeClass(size);
+    if (sizeClass == 0 || sizeClass > kNodeClasses) {
+        ::operator delete(node, size);
+        return;
+    }
+    FreeNode*& head = nodePool.free[sizeClass - 1];
+    head = new (node) FreeNode{head};
+}
 
 TSyntaxObject* TSyntaxObject::CurrentChild() const {
     if (!Children || ChildIndex < 0 || ChildIndex >= static_cast<std::int32_t>(Children->size()))
@@ -84,6 +141,8 @@ StepStatus TSyntaxComposite::Step() {
     const std::uint8_t iterateEmit = sorted_ ? 5 : 4;
     if (state_ == 1) {
         Children = std::make_unique<ChildList>();
+        // Most nodes have a handful of children: one allocation instead of several regrowths.
+        Children->reserve(8);
         keys_.clear();
         if (!CreateChildren()) {
             state_ = 0;
@@ -174,7 +233,11 @@ std::string Enclosed(std::string_view open, std::string_view body, std::string_v
                      std::size_t capacity) {
     const std::size_t frame = open.size() + close.size();
     const std::size_t room = capacity > frame ? capacity - frame : 0;
-    return std::string(open) + std::string(body.substr(0, room)) + std::string(close);
+    body = body.substr(0, room);
+    std::string text;
+    text.reserve(open.size() + body.size() + close.size());
+    text.append(open).append(body).append(close);
+    return text;
 }
 
 std::string Num(long long value) {

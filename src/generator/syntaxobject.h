@@ -29,6 +29,10 @@ public:
     virtual ~TSyntaxObject() = default;
     TSyntaxObject(const TSyntaxObject&) = delete;
     TSyntaxObject& operator=(const TSyntaxObject&) = delete;
+    // Every emitted text has a node, and a screen's nodes are freed once it is written: freed
+    // nodes are kept by size and handed out again instead of going through the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
 
     virtual void Start(int phase) = 0;
     virtual StepStatus Step() = 0;
