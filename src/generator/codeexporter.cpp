@@ -29,21 +29,23 @@ void TCodeExporter::Indent(int delta) {
 void TCodeExporter::Export(std::string_view text, bool lineEnd) {
     if (!OutFile)
         return;
-    std::string line;
+    std::string_view line = text;
     if (AtLineStart) {
         // The indentation goes in front of the first text of a line only.
-        line = IndentStr + std::string(text);
+        if (!IndentStr.empty()) {
+            indented_.assign(IndentStr);
+            indented_.append(text);
+            line = indented_;
+        }
         if (!lineEnd)
             AtLineStart = false;
-    } else {
-        line = std::string(text);
-        if (lineEnd)
-            AtLineStart = true;
+    } else if (lineEnd) {
+        AtLineStart = true;
     }
     pending_ += line;
     // The terminal's lines are ShortStrings: what does not fit is cut, and the cut is reported.
     if (line.size() > kMaxLineLength) {
-        line.resize(kMaxLineLength);
+        line = line.substr(0, kMaxLineLength);
         cut_ = true;
     }
     if (lineEnd)

@@ -40,7 +40,8 @@ public:
 private:
     void Export(std::string_view text, bool lineEnd);
 
-    std::string pending_; // the line written so far, to report it whole when it is cut
+    std::string pending_;  // the line written so far, to report it whole when it is cut
+    std::string indented_; // reused for indentation + text, so writing allocates nothing
     std::size_t lineNumber_ = 1;
     bool cut_ = false;
 };

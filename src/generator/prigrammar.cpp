@@ -32,14 +32,12 @@ const std::vector<TDBRecordObj*>& RecordsOf(const TDataBase* database) {
 
 TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
                                std::uint8_t layer) {
-    std::vector<ObjectPlace> places;
-    for (TDBRecordObj* record : records)
-        places.push_back({ObjView(record).Kind(), ObjView(record).Layer()});
-    const std::vector<int> ranks = StatementRanks(places);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (ranks[i] == 1 && places[i].kind == kind &&
-            (kind != kObjCmdOnKey || places[i].layer == layer))
-            return records[i];
+    // The first object of a statement is the one written.
+    const ObjectPlace statement{kind, layer};
+    for (TDBRecordObj* record : records) {
+        const ObjectRecordView o = ObjView(record);
+        if (SameStatement({o.Kind(), o.Layer()}, statement))
+            return record;
     }
     return nullptr;
 }
@@ -320,7 +318,9 @@ class Tterminal_declaration final : public TSyntaxComposite {
 public:
     Tterminal_declaration(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* root,
                           TDBRecordObj* screen)
-        : TSyntaxComposite(parser, parent), root_(root), screen_(screen) {}
+        : TSyntaxComposite(parser, parent), root_(root), screen_(screen) {
+        BuildWhenEmitted();
+    }
 
 protected:
     bool CreateChildren() override {

@@ -3,7 +3,64 @@
 #include "generator/codeexporter.h"
 #include "generator/syntaxparser.h"
 
+#include <array>
+#include <new>
+
 namespace panolcd {
+
+namespace {
+
+constexpr std::size_t kNodeGrain = 16;
+constexpr std::size_t kNodeClasses = 16; // nodes up to 256 bytes are kept
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct NodePool {
+    std::array<FreeNode*, kNodeClasses> free{};
+
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        for (std::size_t i = 0; i < free.size(); ++i)
+            while (FreeNode* node = free[i]) {
+                free[i] = node->next;
+                ::operator delete(node, (i + 1) * kNodeGrain);
+            }
+    }
+};
+
+thread_local NodePool nodePool;
+
+std::size_t NodeClass(std::size_t size) {
+    return (size + kNodeGrain - 1) / kNodeGrain;
+}
+
+} // namespace
+
+void* TSyntaxObject::operator new(std::size_t size) {
+    const std::size_t sizeClass = NodeClass(size);
+    if (sizeClass == 0 || sizeClass > kNodeClasses)
+        return ::operator new(size);
+    FreeNode*& head = nodePool.free[sizeClass - 1];
+    if (FreeNode* node = head) {
+        head = node->next;
+        return node;
+    }
+    return ::operator new(sizeClass* kNodeGrain);
+}
+
+void TSyntaxObject::operator delete(void* node, std::size_t size) {
+    const std::size_t sizeClass = NodeClass(size);
+    if (sizeClass == 0 || sizeClass > kNodeClasses) {
+        ::operator delete(node, size);
+        return;
+    }
+    FreeNode*& head = nodePool.free[sizeClass - 1];
+    head = new (node) FreeNode{head};
+}
 
 TSyntaxObject* TSyntaxObject::CurrentChild() const {
     if (!Children || ChildIndex < 0 || ChildIndex >= static_cast<std::int32_t>(Children->size()))
@@ -62,9 +119,9 @@ void TSyntaxObject::EmitLines(std::string_view text) {
 
 void TSyntaxComposite::Start(int phase) {
     if (phase == kBuildPhase)
-        state_ = 1;
+        state_ = deferred_ ? 0 : 1;
     else if (phase == kEmitPhase)
-        state_ = sorted_ ? 4 : 3;
+        state_ = deferred_ ? 1 : sorted_ ? 4 : 3;
     else
         state_ = 0;
 }
@@ -84,6 +141,8 @@ StepStatus TSyntaxComposite::Step() {
     const std::uint8_t iterateEmit = sorted_ ? 5 : 4;
     if (state_ == 1) {
         Children = std::make_unique<ChildList>();
+        // Most nodes have a handful of children: one allocation instead of several regrowths.
+        Children->reserve(8);
         keys_.clear();
         if (!CreateChildren()) {
             state_ = 0;
@@ -99,8 +158,14 @@ StepStatus TSyntaxComposite::Step() {
         state_ = iterateBuild;
         return StepAgain;
     }
-    if (state_ == iterateBuild)
-        return NextChild();
+    if (state_ == iterateBuild) {
+        if (NextChild() == StepDown)
+            return StepDown;
+        if (!deferred_)
+            return StepUp;
+        state_ = armEmit;
+        return StepAgain;
+    }
     if (state_ == armEmit) {
         if (Children)
             for (auto& child : *Children)
@@ -112,8 +177,11 @@ StepStatus TSyntaxComposite::Step() {
     }
     if (state_ == iterateEmit) {
         const StepStatus status = NextChild();
-        if (status == StepUp)
+        if (status == StepUp) {
             AfterEmit();
+            if (deferred_)
+                Children.reset();
+        }
         return status;
     }
     state_ = 0;
@@ -165,7 +233,11 @@ std::string Enclosed(std::string_view open, std::string_view body, std::string_v
                      std::size_t capacity) {
     const std::size_t frame = open.size() + close.size();
     const std::size_t room = capacity > frame ? capacity - frame : 0;
-    return std::string(open) + std::string(body.substr(0, room)) + std::string(close);
+    body = body.substr(0, room);
+    std::string text;
+    text.reserve(open.size() + body.size() + close.size());
+    text.append(open).append(body).append(close);
+    return text;
 }
 
 std::string Num(long long value) {

@@ -29,6 +29,10 @@ public:
     virtual ~TSyntaxObject() = default;
     TSyntaxObject(const TSyntaxObject&) = delete;
     TSyntaxObject& operator=(const TSyntaxObject&) = delete;
+    // Every emitted text has a node, and a screen's nodes are freed once it is written: freed
+    // nodes are kept by size and handed out again instead of going through the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
 
     virtual void Start(int phase) = 0;
     virtual StepStatus Step() = 0;
@@ -73,6 +77,9 @@ protected:
     virtual void BeforeEmit() {}
     // Called when the emit pass leaves the node, after its last child.
     virtual void AfterEmit() {}
+    // The build pass passes the node by: its children are made when the emit pass reaches it and
+    // freed once written, so only one such subtree is held at a time.
+    void BuildWhenEmitted() { deferred_ = true; }
 
     // Creates a child with its layout, arms it for the build pass and appends it. The layout
     // form is taken whenever the first three arguments are (int, bool, int).
@@ -102,6 +109,7 @@ private:
     void SortChildren();
 
     bool sorted_ = false;
+    bool deferred_ = false;
     std::uint8_t state_ = 0;
     std::vector<std::int32_t> keys_;
 };

@@ -62,6 +62,11 @@ std::vector<int> StatementRanks(std::span<const ObjectPlace> objects) {
     return ranks;
 }
 
+bool SameStatement(const ObjectPlace& object, const ObjectPlace& statement) {
+    const int wanted = StatementOf(statement);
+    return wanted >= 0 && StatementOf(object) == wanted;
+}
+
 std::string LeftOutWarning(int screen, const ObjectPlace& object, int rank) {
     const char* name = object.kind == kObjCmdWait     ? "Wait"
                        : object.kind == kObjEditEnter ? "EditEnter"

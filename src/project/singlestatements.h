@@ -21,6 +21,10 @@ struct ObjectPlace {
 // among the objects that compete for the same statement, 1 for the one written.
 std::vector<int> StatementRanks(std::span<const ObjectPlace> objects);
 
+// Whether the object competes for the same statement as `statement` does; never for objects the
+// rule does not concern.
+bool SameStatement(const ObjectPlace& object, const ObjectPlace& statement);
+
 inline bool LeftOutOfInclude(int rank) {
     return rank > 1;
 }

@@ -112,6 +112,48 @@ TEST_F(EngineTest, ListQuickSortGivesTheOrderOfItsPartitioning) {
     }
 }
 
+// A node built when the emit pass reaches it writes what it would have written in place, and
+// holds its children only while it is written.
+TEST_F(EngineTest, NodesBuiltWhenEmittedWriteInPlaceAndFreeTheirChildren) {
+    struct Part final : TSyntaxComposite {
+        Part(TSyntaxParser& p, TSyntaxObject* parent, std::string& log, char name, bool deferred)
+            : TSyntaxComposite(p, parent), log_(log), name_(name), deferred_(deferred) {
+            if (parent != nullptr && deferred)
+                BuildWhenEmitted();
+        }
+        bool CreateChildren() override {
+            log_ += std::string("b") + name_;
+            AddText(std::string(1, name_) + " ");
+            if (Parent() == nullptr) {
+                for (const char name : {'x', 'y'})
+                    parts.push_back(&Add<Part>(log_, name, deferred_));
+                AddText("end", 0, true, 0);
+            }
+            return true;
+        }
+        void BeforeEmit() override { log_ += std::string("w") + name_; }
+        std::string& log_;
+        char name_;
+        bool deferred_;
+        std::vector<Part*> parts;
+    };
+    for (const bool deferred : {false, true}) {
+        std::string log;
+        const std::string text = Written([&](TSyntaxParser& p) {
+            Part root(p, nullptr, log, 'r', deferred);
+            for (const int phase : {kBuildPhase, kEmitPhase}) {
+                root.Start(phase);
+                p.CurrentNode = &root;
+                p.Run();
+            }
+            for (const Part* part : root.parts)
+                EXPECT_EQ(part->Children == nullptr, deferred);
+        });
+        EXPECT_EQ(text, "r x y end\r\n");
+        EXPECT_EQ(log, deferred ? "brwrbxwxbywy" : "brbxbywrwxwy");
+    }
+}
+
 TEST_F(EngineTest, EnclosedTextsKeepTheirClosingDelimiter) {
     EXPECT_EQ(Enclosed("{ ", "abc", " }", 254), "{ abc }");
     EXPECT_EQ(Enclosed("{ ", "abcdef", " }", 7), "{ abc }");

@@ -5,6 +5,7 @@
 #include "framework/environment/conversions.h"
 #include "framework/records/datetime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -65,11 +66,11 @@ void TTxWrFile::Put(std::string_view text, bool lineEnd) {
 }
 
 void TTxWrFile::WriteLn(std::string_view text) {
-    Put(CutShortString(text), true);
+    Put(text.substr(0, std::min(text.size(), kShortStringMax)), true);
 }
 
 void TTxWrFile::Write(std::string_view text) {
-    Put(CutShortString(text), false);
+    Put(text.substr(0, std::min(text.size(), kShortStringMax)), false);
 }
 
 void TTxWrFile::WriteLnZ(std::string_view text) {
