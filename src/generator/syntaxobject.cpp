@@ -34,15 +34,30 @@ struct NodePool {
 
 thread_local NodePool nodePool;
 
+// Under AddressSanitizer every node goes back to the heap, so that a use after free is seen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReuseNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kReuseNodes = false;
+#else
+constexpr bool kReuseNodes = true;
+#endif
+#else
+constexpr bool kReuseNodes = true;
+#endif
+
+// 0 for a node the pool does not keep.
 std::size_t NodeClass(std::size_t size) {
-    return (size + kNodeGrain - 1) / kNodeGrain;
+    const std::size_t sizeClass = (size + kNodeGrain - 1) / kNodeGrain;
+    return kReuseNodes && sizeClass <= kNodeClasses ? sizeClass : 0;
 }
 
 } // namespace
 
 void* TSyntaxObject::operator new(std::size_t size) {
     const std::size_t sizeClass = NodeClass(size);
-    if (sizeClass == 0 || sizeClass > kNodeClasses)
+    if (sizeClass == 0)
         return ::operator new(size);
     FreeNode*& head = nodePool.free[sizeClass - 1];
     if (FreeNode* node = head) {
@@ -54,7 +69,7 @@ void* TSyntaxObject::operator new(std::size_t size) {
 
 void TSyntaxObject::operator delete(void* node, std::size_t size) {
     const std::size_t sizeClass = NodeClass(size);
-    if (sizeClass == 0 || sizeClass > kNodeClasses) {
+    if (sizeClass == 0) {
         ::operator delete(node, size);
         return;
     }
