@@ -8,9 +8,29 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace panolcd {
+
+namespace {
+
+// Far more than any LCD takes, even when only the middle of the picture is kept.
+constexpr double kMaxPicturePixels = 1024.0 * 1024.0;
+
+bool LargerThanNeeded(QSize size) {
+    return static_cast<double>(size.width()) * size.height() > kMaxPicturePixels;
+}
+
+QSize ReducedSize(QSize size) {
+    const double factor =
+        std::sqrt(kMaxPicturePixels / (static_cast<double>(size.width()) * size.height()));
+    return {std::max(1, static_cast<int>(size.width() * factor)),
+            std::max(1, static_cast<int>(size.height() * factor))};
+}
+
+} // namespace
 
 GreyImage GreyOf(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -51,9 +71,16 @@ std::optional<GreyImage> ReadPictureWithQt(const std::string& fileName, std::str
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // A picture of many megapixels (or a few bytes that claim one) is reduced as it is read:
+    // the LCD takes a small part of that, and converting every pixel would keep the user waiting.
+    if (const QSize size = reader.size(); size.isValid() && LargerThanNeeded(size))
+        reader.setScaledSize(ReducedSize(size));
+    QImage image = reader.read();
     if (image.isNull())
         return refused(reader.errorString().toStdString());
+    if (LargerThanNeeded(image.size()))
+        image = image.scaled(ReducedSize(image.size()), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     return GreyOf(image);
 }
 

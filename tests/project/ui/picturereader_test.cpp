@@ -93,6 +93,38 @@ TEST_F(PictureFiles, OnlyAWholePictureIsImported) {
     EXPECT_FALSE(std::filesystem::exists(Path("CUT.BMP")));
 }
 
+// A picture of many megapixels is reduced as it is read, to the same proportions, so that an
+// import does not keep the user waiting; a small one is read as it is.
+TEST_F(PictureFiles, AHugePictureIsReducedAsItIsRead) {
+    const struct {
+        int width;
+        int height;
+        bool reduced;
+    } cases[] = {{320, 240, false}, {3000, 2000, true}, {300, 18000, true}};
+    for (const auto& c : cases) {
+        QImage picture(c.width, c.height, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+        WriteFile("big.png", bytes.toStdString());
+        std::string error;
+        const std::optional<GreyImage> grey = ReadPictureWithQt(Path("big.png"), error);
+        ASSERT_TRUE(grey.has_value()) << error;
+        const double pixels = static_cast<double>(grey->width) * grey->height;
+        if (!c.reduced) {
+            EXPECT_EQ(grey->width, c.width);
+            EXPECT_EQ(grey->height, c.height);
+            continue;
+        }
+        EXPECT_LE(pixels, 1024.0 * 1024.0) << c.width;
+        EXPECT_GT(pixels, 0.95 * 1024.0 * 1024.0) << c.width;
+        EXPECT_NEAR(static_cast<double>(grey->width) / grey->height,
+                    static_cast<double>(c.width) / c.height, 0.01) << c.width;
+    }
+}
+
 TEST(PictureCutShort, EveryShorterCopyOfAFileIsRefused) {
     for (const std::string& file : {Encoded("BMP"), Encoded("JPEG"), Encoded("PNG"), kGif}) {
         const auto bytes = [&](std::size_t size) {
