@@ -5,6 +5,7 @@
 #include "app/processcontext.h"
 #include "app/startup.h"
 #include "designer/fonttext.h"
+#include "designer/headlesshost.h"
 #include "designer/screendesigner.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
@@ -21,30 +22,9 @@
 namespace panolcd {
 namespace {
 
-class NullHost final : public DesignerHost {
-public:
-    TDBRecordObj* screen = nullptr;
-    TDBRecordObj* ScreenRecord() override { return screen; }
-    void Invalidate() override {}
-    void SetCursor(Cursor) override {}
-    bool StoreScreenRecord() override {
-        if (screen->GetDBTidDataBase(kDBScreenObjects) == nullptr)
-            screen->EnsureSubDBs().Insert(TDataBase::New(nullptr, kDBScreenObjects, 0, 0));
-        return true;
-    }
-    void OpenObjectWindow(TDBRecordObj&) override {}
-    bool EditObjectProperties(TLCDObject&) override { return false; }
-    bool RunRecordDialog(const char*, std::vector<std::uint8_t>&) override { return false; }
-    void CloseWindow() override {}
-    void ScrollTo(int, int) override {}
-    void ReportPosition(int, int) override {}
-    void ReportSelection(const TLCDObject*, const LcdCoords&) override {}
-    void ReportLayers(std::uint32_t, std::uint8_t) override {}
-};
-
 // A project whose one screen holds 300 objects of every kind, spread over the LCD.
 struct FullScreen {
-    NullHost host;
+    HeadlessDesignerHost host;
     std::unique_ptr<ScreenDesigner> designer;
 
     explicit FullScreen(int zoom) {

@@ -3,6 +3,7 @@
 
 #include "support.h"
 
+#include "designer/headlesshost.h"
 #include "designer/screendesigner.h"
 #include "framework/exchange/clipboardstream.h"
 #include "framework/records/database.h"
@@ -17,35 +18,12 @@ using namespace panolcd::fuzz;
 
 namespace {
 
-// A design window that answers every dialog with Cancel.
-class Host final : public DesignerHost {
-public:
-    TDBRecordObj* screen = nullptr;
-
-    TDBRecordObj* ScreenRecord() override { return screen; }
-    void Invalidate() override {}
-    void SetCursor(Cursor) override {}
-    bool StoreScreenRecord() override {
-        if (screen->GetDBTidDataBase(kDBScreenObjects) == nullptr)
-            screen->EnsureSubDBs().Insert(TDataBase::New(nullptr, kDBScreenObjects, 0, 0));
-        return true;
-    }
-    void OpenObjectWindow(TDBRecordObj&) override {}
-    bool EditObjectProperties(TLCDObject&) override { return false; }
-    bool RunRecordDialog(const char*, std::vector<std::uint8_t>&) override { return false; }
-    void CloseWindow() override {}
-    void ScrollTo(int, int) override {}
-    void ReportPosition(int, int) override {}
-    void ReportSelection(const TLCDObject*, const LcdCoords&) override {}
-    void ReportLayers(std::uint32_t, std::uint8_t) override {}
-};
-
-int Objects(const Host& host) {
+int Objects(const HeadlessDesignerHost& host) {
     const TDataBase* objects = host.screen->GetDBTidDataBase(kDBScreenObjects);
     return objects != nullptr ? objects->Count() : 0;
 }
 
-void CheckScene(const ScreenDesigner& designer, const Host& host) {
+void CheckScene(const ScreenDesigner& designer, const HeadlessDesignerHost& host) {
     if (static_cast<int>(designer.Scene().Objects().size()) != Objects(host))
         Fail("the screen shows other objects than its records hold");
 }
@@ -55,7 +33,7 @@ void CheckScene(const ScreenDesigner& designer, const Host& host) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FreshContext();
     NewProject();
-    Host host;
+    HeadlessDesignerHost host;
     {
         auto screen = TDBRecordObj::New({}, 0, schema::kRecScreen);
         ScreenRecordView(screen->RecData).SetScrSymb("MAIN");

@@ -121,7 +121,8 @@ TEST_F(PictureFiles, AHugePictureIsReducedAsItIsRead) {
         EXPECT_LE(pixels, 1024.0 * 1024.0) << c.width;
         EXPECT_GT(pixels, 0.95 * 1024.0 * 1024.0) << c.width;
         EXPECT_NEAR(static_cast<double>(grey->width) / grey->height,
-                    static_cast<double>(c.width) / c.height, 0.01) << c.width;
+                    static_cast<double>(c.width) / c.height, 0.01)
+            << c.width;
     }
 }
 
