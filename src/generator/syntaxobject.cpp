@@ -27,7 +27,7 @@ struct NodePool {
         for (std::size_t i = 0; i < free.size(); ++i)
             while (FreeNode* node = free[i]) {
                 free[i] = node->next;
-                ::operator delete(node, (i + 1) * kNodeGrain);
+                ::operator delete(node);
             }
     }
 };
@@ -70,7 +70,7 @@ void* TSyntaxObject::operator new(std::size_t size) {
 void TSyntaxObject::operator delete(void* node, std::size_t size) {
     const std::size_t sizeClass = NodeClass(size);
     if (sizeClass == 0) {
-        ::operator delete(node, size);
+        ::operator delete(node);
         return;
     }
     FreeNode*& head = nodePool.free[sizeClass - 1];
