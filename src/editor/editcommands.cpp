@@ -81,7 +81,9 @@ std::optional<std::int32_t> SmartEditCore::NextWordStartAbove(std::size_t line,
 }
 
 void SmartEditCore::MoveTo(std::size_t offset, std::int32_t virtualBlanks) {
-    MoveCaretTo(offset);
+    // A block mark or a jump can name the place inside a line break; typing there would split
+    // it, and undo would then replay at the wrong place.
+    MoveCaretTo(OutsideLineBreak(std::min(offset, text_.Length())));
     virtual_ = std::max(0, virtualBlanks);
 }
 

@@ -176,6 +176,9 @@ void SmartEditCore::Command(std::uint8_t kind, const std::function<void()>& body
         }
         throw;
     }
+    // Deleting what stood between a lone CR and an LF joins them around the caret.
+    if (const std::size_t outside = OutsideLineBreak(caret_); outside != caret_)
+        MoveCaretTo(outside);
     history_.CloseCommand(CurrentState());
 }
 
@@ -227,13 +230,15 @@ void SmartEditCore::OverwriteAtCaret(std::string_view bytes, bool caretAfter) {
     history_.Record(EditPrimitive::OverwroteStays, 0, old);
 }
 
-void SmartEditCore::MoveCaretTo(std::size_t offset) {
-    offset = std::min(offset, text_.Length());
-    // A block mark or a jump can name the place inside a line break; typing there would split it
-    // and undo would then replay at the wrong place.
+std::size_t SmartEditCore::OutsideLineBreak(std::size_t offset) const {
     if (offset > 0 && offset < text_.Length() && text_.At(offset - 1) == '\r' &&
         text_.At(offset) == '\n')
-        --offset;
+        return offset - 1;
+    return offset;
+}
+
+void SmartEditCore::MoveCaretTo(std::size_t offset) {
+    offset = std::min(offset, text_.Length());
     if (offset == caret_)
         return;
     history_.Record(EditPrimitive::CaretMoved, static_cast<std::uint32_t>(caret_));

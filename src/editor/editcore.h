@@ -320,6 +320,8 @@ private:
     bool SearchFrom(std::size_t from, std::size_t to, std::uint8_t flags, bool report,
                     bool caretAtStart);
 
+    // The offset, or the start of the CR LF it lies inside.
+    std::size_t OutsideLineBreak(std::size_t offset) const;
     // Every insertion goes through here: the highlighter hears of new lines.
     void InsertAt(std::size_t offset, std::string_view bytes);
     void BeforeCommand() { syntax_->BeforeCommand(); }
