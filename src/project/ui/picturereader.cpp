@@ -17,7 +17,7 @@ namespace panolcd {
 namespace {
 
 // Far more than any LCD takes, even when only the middle of the picture is kept.
-constexpr double kMaxPicturePixels = 1024.0 * 1024.0;
+constexpr double kMaxPicturePixels = 512.0 * 512.0;
 
 bool LargerThanNeeded(QSize size) {
     return static_cast<double>(size.width()) * size.height() > kMaxPicturePixels;
@@ -34,15 +34,16 @@ QSize ReducedSize(QSize size) {
 
 GreyImage GreyOf(const QImage& image) {
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    GreyImage grey{argb.width(), argb.height(), {}};
-    grey.levels.reserve(static_cast<std::size_t>(argb.width()) *
-                        static_cast<std::size_t>(argb.height()));
+    GreyImage grey{argb.width(), argb.height(),
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(argb.width()) *
+                                             static_cast<std::size_t>(argb.height()))};
+    std::uint8_t* level = grey.levels.data();
     for (int y = 0; y < argb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x) {
             const int alpha = qAlpha(line[x]);
-            const int level = (qGray(line[x]) * alpha + 255 * (255 - alpha)) / 255;
-            grey.levels.push_back(static_cast<std::uint8_t>(level));
+            *level++ =
+                static_cast<std::uint8_t>((qGray(line[x]) * alpha + 255 * (255 - alpha)) / 255);
         }
     }
     return grey;

@@ -118,8 +118,8 @@ TEST_F(PictureFiles, AHugePictureIsReducedAsItIsRead) {
             EXPECT_EQ(grey->height, c.height);
             continue;
         }
-        EXPECT_LE(pixels, 1024.0 * 1024.0) << c.width;
-        EXPECT_GT(pixels, 0.95 * 1024.0 * 1024.0) << c.width;
+        EXPECT_LE(pixels, 512.0 * 512.0) << c.width;
+        EXPECT_GT(pixels, 0.95 * 512.0 * 512.0) << c.width;
         EXPECT_NEAR(static_cast<double>(grey->width) / grey->height,
                     static_cast<double>(c.width) / c.height, 0.01)
             << c.width;
