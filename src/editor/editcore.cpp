@@ -255,7 +255,8 @@ void SmartEditCore::RestoreView(const EditState& state, bool block) {
         text_.blockBegin = inside(state.blockBegin);
         text_.blockEnd = inside(state.blockEnd);
     }
-    caret_ = OffsetAt(state.column, state.line);
+    // Recorded like any move: the step that undoes this replay must start from here.
+    MoveCaretTo(OffsetAt(state.column, state.line));
 }
 
 // ---- commands
