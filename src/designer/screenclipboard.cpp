@@ -48,23 +48,30 @@ std::pair<int, int> PasteOffset(const std::vector<TLCDObject*>& pasted,
     LcdRect group = pasted.front()->WindowRect();
     for (const TLCDObject* object : pasted)
         group = group.United(object->WindowRect());
-    // The LCD pixels the group covers, and the LCD's, in window pixels.
-    const LcdRect ink{group.left + m, group.top + m, group.right - m, group.bottom - m};
-    const LcdRect lcd{-scroll.h, -scroll.v, 240 * zoom - scroll.h, 128 * zoom - scroll.v};
+    // The LCD pixels the group covers, and the LCD's, in window pixels; in 64 bits, as damaged
+    // records may place objects anywhere in the int range.
+    struct Span {
+        std::int64_t left, top, right, bottom;
+    };
+    const Span ink{std::int64_t{group.left} + m, std::int64_t{group.top} + m,
+                   std::int64_t{group.right} - m, std::int64_t{group.bottom} - m};
+    const Span lcd{-std::int64_t{scroll.h}, -std::int64_t{scroll.v},
+                   std::int64_t{240} * zoom - scroll.h, std::int64_t{128} * zoom - scroll.v};
     const auto lands = [&](int dx, int dy) {
         return std::ranges::any_of(pasted, [&](const TLCDObject* copy) {
             Frame f = copy->Bounds();
-            f.left += dx;
-            f.top += dy;
+            f.left = SaturateToInt(std::int64_t{f.left} + dx);
+            f.top = SaturateToInt(std::int64_t{f.top} + dy);
             return std::ranges::any_of(present, [&](const TLCDObject* other) {
                 return other->Kind == copy->Kind && other->Bounds() == f;
             });
         });
     };
-    const auto fit = [](int offset, int low, int high, int lcdLow, int lcdHigh) {
+    const auto fit = [](std::int64_t offset, std::int64_t low, std::int64_t high,
+                        std::int64_t lcdLow, std::int64_t lcdHigh) {
         if (high - low > lcdHigh - lcdLow)
-            return lcdLow - low;
-        return std::clamp(offset, lcdLow - low, lcdHigh - high);
+            return SaturateToInt(lcdLow - low);
+        return SaturateToInt(std::clamp(offset, lcdLow - low, lcdHigh - high));
     };
     int dx = 0;
     int dy = 0;
@@ -149,8 +156,8 @@ void ScreenDesigner::Paste() {
                     std::ranges::find(pasted, entry.object.get()) == pasted.end())
                     continue;
                 Frame f = entry.object->Bounds();
-                f.left += dx;
-                f.top += dy;
+                f.left = SaturateToInt(std::int64_t{f.left} + dx);
+                f.top = SaturateToInt(std::int64_t{f.top} + dy);
                 entry.object->SetBounds(f);
                 entry.object->StoreToRecord(entry.record->RecData, ScrollPosition());
             }

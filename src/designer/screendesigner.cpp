@@ -284,13 +284,15 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
     if (SameRect(bounds, selectionBounds_))
         return;
     selectionBounds_ = bounds;
-    const int z = Zoom();
-    const int m = MetricsOf(z).margin;
+    // In 64 bits: damaged records may place objects anywhere in the int range.
+    const std::int64_t z = Zoom();
+    const std::int64_t m = MetricsOf(Zoom()).margin;
     const Scroll s = ScrollPosition();
-    selectionLcd_ =
-        count == 0 ? LcdCoords{}
-                   : LcdCoords{(m + s.h + bounds.left) / z, (m + s.v + bounds.top) / z,
-                               (s.h + bounds.right - m) / z - 1, (s.v + bounds.bottom - m) / z - 1};
+    selectionLcd_ = count == 0 ? LcdCoords{}
+                               : LcdCoords{SaturateToInt((m + s.h + bounds.left) / z),
+                                           SaturateToInt((m + s.v + bounds.top) / z),
+                                           SaturateToInt((s.h + bounds.right - m) / z - 1),
+                                           SaturateToInt((s.v + bounds.bottom - m) / z - 1)};
     host_.ReportSelection(cause, selectionLcd_);
 }
 
@@ -300,13 +302,14 @@ void ScreenDesigner::UpdateSelectionFrame() {
     for (TLCDObject* object : SelectedVisible())
         object->Enabled = selectedCount_ <= 1 && !object->Locked();
     if (selectedCount_ > 1) {
-        const int d = FrameGrowth(Zoom());
+        const std::int64_t d = FrameGrowth(Zoom());
+        const LcdRect& b = selectionBounds_;
         frame_.Enabled = true;
         frame_.Visible = true;
         frame_.SetFlags(kObjFlagSelected, 0);
-        frame_.SetBounds({selectionBounds_.left - d, selectionBounds_.top - d,
-                          selectionBounds_.right - selectionBounds_.left + 2 * d,
-                          selectionBounds_.bottom - selectionBounds_.top + 2 * d});
+        frame_.SetBounds({SaturateToInt(b.left - d), SaturateToInt(b.top - d),
+                          SaturateToInt(std::int64_t{b.right} - b.left + 2 * d),
+                          SaturateToInt(std::int64_t{b.bottom} - b.top + 2 * d)});
         scene_.Stack().BringToFront(frame_);
     } else {
         frame_.Enabled = false;
