@@ -7,6 +7,8 @@ namespace panolcd {
 void TCodeExporter::OpenOutput(std::string_view path) {
     OutFile = std::make_unique<TTxWrFile>(path);
     CutLines.clear();
+    line_.clear();
+    lineStarted_ = false;
     pending_.clear();
     lineNumber_ = 1;
     cut_ = false;
@@ -15,10 +17,19 @@ void TCodeExporter::OpenOutput(std::string_view path) {
 std::string TCodeExporter::CloseOutput() {
     if (!OutFile)
         return {};
+    // A last line without its end.
+    if (lineStarted_)
+        WriteLine();
     OutFile->Close();
     std::string error = OutFile->ErrorText();
     OutFile.reset();
     return error;
+}
+
+void TCodeExporter::WriteLine() {
+    OutFile->WriteBytes(line_);
+    line_.clear();
+    lineStarted_ = false;
 }
 
 void TCodeExporter::Indent(int delta) {
@@ -42,18 +53,23 @@ void TCodeExporter::Export(std::string_view text, bool lineEnd) {
     } else if (lineEnd) {
         AtLineStart = true;
     }
-    pending_ += line;
-    // The terminal's lines are ShortStrings: what does not fit is cut, and the cut is reported.
+    // The terminal's lines are ShortStrings: a text that does not fit is cut, and the line is
+    // reported as it would have been. Until a cut, the line written is that line.
+    std::string_view written = line;
     if (line.size() > kMaxLineLength) {
-        line = line.substr(0, kMaxLineLength);
+        written = line.substr(0, kMaxLineLength);
+        if (!cut_)
+            pending_ = line_;
         cut_ = true;
     }
-    if (lineEnd)
-        OutFile->WriteLn(line);
-    else
-        OutFile->Write(line);
+    if (cut_)
+        pending_ += line;
+    line_ += written;
+    lineStarted_ = true;
     if (!lineEnd)
         return;
+    line_ += "\r\n";
+    WriteLine();
     if (cut_)
         CutLines.push_back({lineNumber_, pending_});
     pending_.clear();

@@ -40,8 +40,14 @@ public:
 private:
     void Export(std::string_view text, bool lineEnd);
 
-    std::string pending_;  // the line written so far, to report it whole when it is cut
-    std::string indented_; // reused for indentation + text, so writing allocates nothing
+    void WriteLine();
+
+    // The line so far as it goes to the file, written once it ends: one write per line rather
+    // than per text.
+    std::string line_;
+    bool lineStarted_ = false; // a text went into line_, even an empty one
+    std::string pending_;      // once a text of the line is cut: the line as it would have been
+    std::string indented_;     // reused for indentation + text, so writing allocates nothing
     std::size_t lineNumber_ = 1;
     bool cut_ = false;
 };

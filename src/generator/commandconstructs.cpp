@@ -112,16 +112,14 @@ protected:
         if (layer_ < kFirstCaseLayer || layer_ > kLastCaseLayer)
             return true;
         AddText("begin ", 0, true, 2);
-        const std::vector<TDBRecordObj*>& records = RecordsOf(scope_.objects);
-        for (TDBRecordObj* record : records) {
-            const ObjectRecordView o = ObjView(record);
-            if (o.Kind() == kObjCaseBmp && o.Layer() == layer_ && InScope(o, scope_.help))
+        for (TDBRecordObj* record : scope_.objects->OnLayer(scope_.help, layer_)) {
+            if (ObjView(record).Kind() == kObjCaseBmp)
                 Add<Tcasebitmap_description>(0, true, 0, record);
         }
         Add<Ttext_descriptions>(scope_, layer_);
         Add<Tgraphic_descriptions>(scope_, layer_);
         if (!scope_.help) {
-            if (TDBRecordObj* onkey = WrittenStatement(records, kObjCmdOnKey, layer_))
+            if (TDBRecordObj* onkey = scope_.objects->WrittenStatement(kObjCmdOnKey, layer_))
                 Add<Tonkey_description>(onkey);
         }
         AddText("end", -2, false, 0);
@@ -329,7 +327,7 @@ std::string VariantConstant(const std::string& symbol) {
 }
 
 bool Tcase_descriptions::CreateChildren() {
-    for (TDBRecordObj* record : RecordsOf(scope_.objects)) {
+    for (TDBRecordObj* record : scope_.objects->All()) {
         const ObjectRecordView o = ObjView(record);
         if (o.Kind() == kObjCmdCase && InScope(o, scope_.help) &&
             ((o.Options() & kOptOnEntryCase) != 0) == onEntry_)
@@ -364,7 +362,7 @@ bool Teditenter_statement::CreateChildren() {
 }
 
 bool Tenum_descriptions::CreateChildren() {
-    for (TDBRecordObj* record : RecordsOf(scope_.objects)) {
+    for (TDBRecordObj* record : scope_.objects->All()) {
         const ObjectRecordView o = ObjView(record);
         if (o.Kind() == kObjEnum && InScope(o, scope_.help))
             Add<Tenum_description>(record);

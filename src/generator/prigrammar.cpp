@@ -14,6 +14,7 @@
 #include "project/singlestatements.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace panolcd {
 
@@ -30,11 +31,40 @@ const std::vector<TDBRecordObj*>& RecordsOf(const TDataBase* database) {
     return database != nullptr ? database->Records() : none;
 }
 
-TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
-                               std::uint8_t layer) {
-    // The first object of a statement is the one written.
+ScreenObjects::ScreenObjects(const TDataBase* objects) : all_(&RecordsOf(objects)) {
+    // A counting sort: the records of each group keep their database order.
+    std::vector<std::uint16_t> groups;
+    groups.reserve(all_->size());
+    places_.reserve(all_->size());
+    for (TDBRecordObj* record : *all_) {
+        const ObjectRecordView o = ObjView(record);
+        const std::size_t group = Group(InScope(o, true), o.Layer());
+        groups.push_back(static_cast<std::uint16_t>(group));
+        ++starts_[group + 1];
+        places_.push_back({o.Kind(), o.Layer()});
+    }
+    for (std::size_t i = 1; i < starts_.size(); ++i)
+        starts_[i] += starts_[i - 1];
+    grouped_.resize(all_->size());
+    std::array<std::uint32_t, 2 * kLayers> next{};
+    std::copy_n(starts_.begin(), next.size(), next.begin());
+    for (std::size_t i = 0; i < all_->size(); ++i)
+        grouped_[next[groups[i]]++] = (*all_)[i];
+    ranks_ = StatementRanks(places_);
+    for (std::size_t i = 0; i < ranks_.size(); ++i)
+        if (ranks_[i] == 1)
+            written_.push_back((*all_)[i]);
+}
+
+std::span<TDBRecordObj* const> ScreenObjects::OnLayer(bool help, std::uint8_t layer) const {
+    const std::size_t group = Group(help, layer);
+    return std::span<TDBRecordObj* const>(grouped_).subspan(starts_[group],
+                                                            starts_[group + 1] - starts_[group]);
+}
+
+TDBRecordObj* ScreenObjects::WrittenStatement(std::uint8_t kind, std::uint8_t layer) const {
     const ObjectPlace statement{kind, layer};
-    for (TDBRecordObj* record : records) {
+    for (TDBRecordObj* record : written_) {
         const ObjectRecordView o = ObjView(record);
         if (SameStatement({o.Kind(), o.Layer()}, statement))
             return record;
@@ -261,14 +291,14 @@ protected:
         if (scope_.help)
             return true;
         // Only the first of each; the help screen flag is not looked at.
-        const std::vector<TDBRecordObj*>& records = RecordsOf(scope_.objects);
-        if (TDBRecordObj* onkey = WrittenStatement(records, kObjCmdOnKey, kTextLayer))
+        const ScreenObjects& objects = *scope_.objects;
+        if (TDBRecordObj* onkey = objects.WrittenStatement(kObjCmdOnKey, kTextLayer))
             Add<Tonkey_description>(onkey);
-        if (TDBRecordObj* wait = WrittenStatement(records, kObjCmdWait, kTextLayer))
+        if (TDBRecordObj* wait = objects.WrittenStatement(kObjCmdWait, kTextLayer))
             Add<Twait_statement>(wait);
-        if (TDBRecordObj* editEnter = WrittenStatement(records, kObjEditEnter, kTextLayer))
+        if (TDBRecordObj* editEnter = objects.WrittenStatement(kObjEditEnter, kTextLayer))
             Add<Teditenter_statement>(editEnter);
-        ReportLeftOut(records);
+        ReportLeftOut(objects);
         return true;
     }
     // Every screen and help screen starts without a font selected.
@@ -277,15 +307,12 @@ protected:
 private:
     // Further Wait, EditEnter and OnKey objects are lost from the include file: said once per
     // screen, here.
-    void ReportLeftOut(const std::vector<TDBRecordObj*>& records) {
-        std::vector<ObjectPlace> places;
-        for (TDBRecordObj* record : records)
-            places.push_back({ObjView(record).Kind(), ObjView(record).Layer()});
-        const std::vector<int> ranks = StatementRanks(places);
+    void ReportLeftOut(const ScreenObjects& objects) {
+        const std::vector<int>& ranks = objects.Ranks();
         const int number = ScreenRecordView(screen_->RecData).ScrNum();
         for (std::size_t i = 0; i < ranks.size(); ++i)
             if (LeftOutOfInclude(ranks[i]))
-                Parser().LeftOut.push_back(LeftOutWarning(number, places[i], ranks[i]));
+                Parser().LeftOut.push_back(LeftOutWarning(number, objects.Places()[i], ranks[i]));
     }
 
     TDBRecordObj* screen_;
@@ -301,9 +328,10 @@ protected:
     bool CreateChildren() override {
         AddText("begin", 0, true, 2);
         if (TDataBase* objects = SubDataBase(screen_, kDBScreenObjects)) {
-            Add<Tscreen_members>(screen_, ObjectScope{objects, false});
+            objects_.emplace(objects);
+            Add<Tscreen_members>(screen_, ObjectScope{&*objects_, false});
             AddText("help", -2, true, 2);
-            Add<Tscreen_members>(screen_, ObjectScope{objects, true});
+            Add<Tscreen_members>(screen_, ObjectScope{&*objects_, true});
         }
         AddText("end;", -2, true, 0);
         AddText("", 0, true, 0);
@@ -312,6 +340,7 @@ protected:
 
 private:
     TDBRecordObj* screen_;
+    std::optional<ScreenObjects> objects_; // read by the members below while they live
 };
 
 class Tterminal_declaration final : public TSyntaxComposite {
@@ -339,63 +368,24 @@ std::int32_t Difference(std::int32_t b, std::int32_t a) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a));
 }
 
-// One coordinate or size: the symbol when there is one, else the number.
-class Tposition_coordinate final : public TSyntaxLeaf {
-public:
-    enum Type { kX1, kY1, kX2, kY2, kDx, kDy };
-    Tposition_coordinate(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record,
-                         Type type)
-        : TSyntaxLeaf(parser, parent), record_(record), type_(type) {}
+using Coord = TCoordinateTokens::Coord;
 
-protected:
-    void Build() override {
-        const ObjectRecordView o = ObjView(record_);
-        const std::string symbol = o.Sym(static_cast<ObjectRecordView::Symbol>(type_));
-        if (!symbol.empty()) {
-            text_ = CutText(symbol, kCoordinateCap);
-            return;
-        }
-        // Sizes are 32-bit terminal values: a damaged record wraps (never overflows) to one.
-        const std::int64_t values[] = {
-            o.X1(), o.Y1(), o.X2(), o.Y2(), Difference(o.X2(), o.X1()), Difference(o.Y2(), o.Y1())};
-        text_ = Num(values[type_]);
-    }
-
-private:
-    TDBRecordObj* record_;
-    Type type_;
-};
-
-using Coord = Tposition_coordinate;
-
-class Tprint_element final : public TSyntaxLeaf {
-public:
-    Tprint_element(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
-        : TSyntaxLeaf(parser, parent), record_(record) {}
-
-protected:
-    void Build() override {
-        const ObjectRecordView o = ObjView(record_);
-        text_ = o.Kind() == kObjText ? Enclosed("\"", o.ObjText(), "\"", kLongTextCap)
-                                     : CutText(o.ObjText(), kLongTextCap);
-    }
-
-private:
-    TDBRecordObj* record_;
-};
-
-class Tprint_description final : public TSyntaxComposite {
+// "print ..." of a text object, "Edit ..." or "EditP ...".
+class Tprint_description final : public TSyntaxTokens {
 public:
     Tprint_description(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
-        : TSyntaxComposite(parser, parent), record_(record) {}
+        : TSyntaxTokens(parser, parent), record_(record) {}
 
 protected:
-    bool CreateChildren() override {
-        const std::uint8_t kind = ObjView(record_).Kind();
-        AddText(kind == kObjEdit ? "Edit " : kind == kObjEditP ? "EditP " : "print ");
-        Add<Tprint_element>(record_);
-        AddText(";", 0, true, 0);
-        return true;
+    void Build() override {
+        const ObjectRecordView o = ObjView(record_);
+        const std::uint8_t kind = o.Kind();
+        Token(kind == kObjEdit ? "Edit " : kind == kObjEditP ? "EditP " : "print ");
+        if (kind == kObjText)
+            Token("\"", o.ObjTextView(), "\"", kLongTextCap);
+        else
+            Token(o.ObjTextView().substr(0, kLongTextCap));
+        Token(";", true);
     }
 
 private:
@@ -419,93 +409,85 @@ private:
     TDBRecordObj* record_;
 };
 
-// Base of the graphic objects: adds coordinate lists.
-class TGraphicObject : public TSyntaxComposite {
+class Tpoint_description final : public TCoordinateTokens {
 public:
-    TGraphicObject(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
-        : TSyntaxComposite(parser, parent), record_(record) {}
+    using TCoordinateTokens::TCoordinateTokens;
 
 protected:
-    void AddCoords(std::initializer_list<Coord::Type> types) {
-        bool first = true;
-        for (Coord::Type type : types) {
-            if (!first)
-                AddText(",");
-            first = false;
-            Add<Coord>(record_, type);
-        }
-    }
-    bool Rel() const { return (ObjView(record_).Options() & kOptUseRelDxDy) != 0; }
-    void AddComment() { Add<Tobjtext_comment>(0, true, 0, record_); }
-
-    TDBRecordObj* record_;
-};
-
-class Tpoint_description final : public TGraphicObject {
-public:
-    using TGraphicObject::TGraphicObject;
-
-protected:
-    bool CreateChildren() override {
-        AddText("point ");
-        AddCoords({Coord::kX1, Coord::kY1});
-        AddText(";");
-        AddComment();
-        return true;
+    void Build() override {
+        Token("point ");
+        Coords({Coord::kX1, Coord::kY1});
+        Token(";");
+        Comment();
     }
 };
 
-class Tline_description final : public TGraphicObject {
+class Tline_description final : public TCoordinateTokens {
 public:
-    using TGraphicObject::TGraphicObject;
+    using TCoordinateTokens::TCoordinateTokens;
 
 protected:
-    bool CreateChildren() override {
+    void Build() override {
         if (Rel()) {
-            AddText("line rel, ");
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
+            Token("line rel, ");
+            Coords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
         } else {
-            AddText("line ");
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
+            Token("line ");
+            Coords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
         }
-        AddText(";");
-        AddComment();
-        return true;
+        Token(";");
+        Comment();
     }
 };
 
-class Trectangle_description final : public TGraphicObject {
+class Trectangle_description final : public TCoordinateTokens {
 public:
-    using TGraphicObject::TGraphicObject;
+    using TCoordinateTokens::TCoordinateTokens;
 
 protected:
-    bool CreateChildren() override {
-        const std::string word = ObjView(record_).Kind() == kObjFilledRect ? "fill" : "rect";
+    void Build() override {
+        const bool fill = ObjView(record_).Kind() == kObjFilledRect;
         if (Rel()) {
-            AddText(word + " rel, ");
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
+            Token(fill ? "fill rel, " : "rect rel, ");
+            Coords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
         } else {
-            AddText(word + " ");
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
+            Token(fill ? "fill " : "rect ");
+            Coords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
         }
-        AddText(";");
-        AddComment();
-        return true;
+        Token(";");
+        Comment();
     }
 };
 
-class Tcircle_description final : public TGraphicObject {
+class Tcircle_description final : public TCoordinateTokens {
 public:
-    using TGraphicObject::TGraphicObject;
+    using TCoordinateTokens::TCoordinateTokens;
 
 protected:
-    bool CreateChildren() override {
-        AddText("circle ");
-        AddCoords({Coord::kX1, Coord::kY1, Coord::kX2});
-        AddText(";");
-        AddComment();
-        return true;
+    void Build() override {
+        Token("circle ");
+        Coords({Coord::kX1, Coord::kY1, Coord::kX2});
+        Token(";");
+        Comment();
     }
+};
+
+// The corners of a graph or bar: relative ones give the size instead of the second corner.
+class Tcorners final : public TCoordinateTokens {
+public:
+    Tcorners(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record, bool relative)
+        : TCoordinateTokens(parser, parent, record), relative_(relative) {}
+
+protected:
+    void Build() override {
+        if (relative_)
+            Coords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
+        else
+            Coords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
+    }
+
+private:
+    bool relative_;
 };
 
 // A word chosen by Param byte 4; nothing for a value without a word.
@@ -554,9 +536,10 @@ private:
     TDBRecordObj* record_;
 };
 
-class Tgraph_description final : public TGraphicObject {
+class Tgraph_description final : public TSyntaxComposite {
 public:
-    using TGraphicObject::TGraphicObject;
+    Tgraph_description(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
+        : TSyntaxComposite(parser, parent), record_(record) {}
 
 protected:
     bool CreateChildren() override {
@@ -566,38 +549,41 @@ protected:
         AddText(",");
         Add<Tgraph_data_description>(record_);
         AddText(",");
-        AddCoords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
+        Add<Tcorners>(record_, false);
         AddText(";", 0, true, 0);
         return true;
     }
+
+private:
+    TDBRecordObj* record_;
 };
 
-class Tbar_description final : public TGraphicObject {
+class Tbar_description final : public TSyntaxComposite {
 public:
-    using TGraphicObject::TGraphicObject;
+    Tbar_description(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
+        : TSyntaxComposite(parser, parent), record_(record) {}
 
 protected:
     bool CreateChildren() override {
-        const bool rel = Rel();
+        const bool rel = (ObjView(record_).Options() & kOptUseRelDxDy) != 0;
         AddText("BAR ");
         Add<Tbar_direction>(record_);
         AddText(rel ? ",rel " : ",");
         Add<Tgraph_data_description>(record_);
         AddText(",");
-        if (rel)
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
-        else
-            AddCoords({Coord::kX1, Coord::kY1, Coord::kX2, Coord::kY2});
+        Add<Tcorners>(record_, rel);
         AddText(";", 0, true, 0);
         return true;
     }
+
+private:
+    TDBRecordObj* record_;
 };
 
 } // namespace
 
 bool Tterminal_declarations::CreateChildren() {
-    const std::vector<TDataBase*> screenDBs = FindProjectDBs(kDBScreens);
-    TDataBase* screens = screenDBs.empty() ? nullptr : screenDBs.front();
+    TDataBase* screens = FindFirstProjectDB(kDBScreens);
     // Without a screens database the banner and the constant block are still written.
     TDBRecordObj* root = screens ? OwnerRecord(screens) : RootRecord();
     Add<Tproject_name>(0, true, 0, root);
@@ -608,10 +594,9 @@ bool Tterminal_declarations::CreateChildren() {
 }
 
 bool Ttext_descriptions::CreateChildren() {
-    for (TDBRecordObj* record : RecordsOf(scope_.objects)) {
+    for (TDBRecordObj* record : scope_.objects->OnLayer(scope_.help, layer_)) {
         const ObjectRecordView o = ObjView(record);
-        if (o.Kind() < kObjText || o.Kind() > kObjEditP || o.Layer() != layer_ ||
-            !InScope(o, scope_.help))
+        if (o.Kind() < kObjText || o.Kind() > kObjEditP)
             continue;
         const std::uint32_t key =
             (std::uint32_t{o.ParamByte()} << 16) | (static_cast<std::uint32_t>(o.Y1()) & 0xFFFFu);
@@ -621,10 +606,8 @@ bool Ttext_descriptions::CreateChildren() {
 }
 
 bool Tgraphic_descriptions::CreateChildren() {
-    for (TDBRecordObj* record : RecordsOf(scope_.objects)) {
+    for (TDBRecordObj* record : scope_.objects->OnLayer(scope_.help, layer_)) {
         const ObjectRecordView o = ObjView(record);
-        if (o.Layer() != layer_ || !InScope(o, scope_.help))
-            continue;
         switch (o.Kind()) {
         case kObjPoint:
             AddKeyed<Tpoint_description>(o.Y1(), record);
@@ -664,13 +647,46 @@ void Tfont_description::Write() {
     Parser().CurrentFont = font_;
 }
 
-bool Tposition_description::CreateChildren() {
-    AddText("position ");
-    Add<Coord>(record_, Coord::kX1);
-    AddText(",");
-    Add<Coord>(record_, Coord::kY1);
-    AddText(";");
-    return true;
+void TCoordinateTokens::Coordinate(const ObjectRecordView& o, Coord type) {
+    const auto index = static_cast<std::size_t>(type);
+    const std::string_view symbol = o.SymView(static_cast<ObjectRecordView::Symbol>(index));
+    if (!symbol.empty()) {
+        Token(symbol.substr(0, kCoordinateCap));
+        return;
+    }
+    // Sizes are 32-bit terminal values: a damaged record wraps (never overflows) to one.
+    const std::int64_t values[] = {
+        o.X1(), o.Y1(), o.X2(), o.Y2(), Difference(o.X2(), o.X1()), Difference(o.Y2(), o.Y1())};
+    Token(values[index]);
+}
+
+void TCoordinateTokens::Coords(std::initializer_list<Coord> types) {
+    const ObjectRecordView o = ObjView(record_);
+    bool first = true;
+    for (Coord type : types) {
+        if (!first)
+            Token(",");
+        first = false;
+        Coordinate(o, type);
+    }
+}
+
+bool TCoordinateTokens::Rel() const {
+    return (ObjView(record_).Options() & kOptUseRelDxDy) != 0;
+}
+
+void TCoordinateTokens::Comment() {
+    const std::string_view text = ObjView(record_).ObjTextView();
+    if (text.empty())
+        Token("", true);
+    else
+        Token("{ ", text, " }", kLongTextCap, true);
+}
+
+void Tposition_description::Build() {
+    Token("position ");
+    Coords({Coord::kX1, Coord::kY1});
+    Token(";");
 }
 
 void Tobjtext_comment::Build() {

@@ -5,8 +5,12 @@
 
 #include "generator/syntaxobject.h"
 #include "project/objectrecord.h"
+#include "project/singlestatements.h"
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +19,38 @@ namespace panolcd {
 class TDataBase;
 class TDBRecordObj;
 
-// The object list of one screen kind: the screen proper or its help screen.
+// A screen's objects, grouped once so that each list of a layer reads only its own records
+// instead of the whole screen (a screen has up to 31 case layers).
+class ScreenObjects {
+public:
+    explicit ScreenObjects(const TDataBase* objects);
+
+    // Every record, in database order.
+    const std::vector<TDBRecordObj*>& All() const { return *all_; }
+    // The records of the screen proper or of its help screen on `layer`, in database order.
+    std::span<TDBRecordObj* const> OnLayer(bool help, std::uint8_t layer) const;
+    // The record written for `kind`'s statement on `layer` (the layer counts for OnKey only),
+    // whatever its screen kind; none when the screen has none.
+    TDBRecordObj* WrittenStatement(std::uint8_t kind, std::uint8_t layer) const;
+    // Each record's place among those that compete for its statement (see StatementRanks).
+    const std::vector<ObjectPlace>& Places() const { return places_; }
+    const std::vector<int>& Ranks() const { return ranks_; }
+
+private:
+    static constexpr std::size_t kLayers = 256;
+    static std::size_t Group(bool help, std::uint8_t layer) { return (help ? kLayers : 0) + layer; }
+
+    const std::vector<TDBRecordObj*>* all_;
+    std::vector<TDBRecordObj*> grouped_; // by screen kind, then layer
+    std::array<std::uint32_t, 2 * kLayers + 1> starts_{};
+    std::vector<ObjectPlace> places_;
+    std::vector<int> ranks_;
+    std::vector<TDBRecordObj*> written_; // the statements' records
+};
+
+// The objects of one screen kind: the screen proper or its help screen.
 struct ObjectScope {
-    TDataBase* objects = nullptr;
+    const ScreenObjects* objects = nullptr;
     bool help = false;
 };
 
@@ -27,10 +60,6 @@ bool InScope(const ObjectRecordView& object, bool help);
 // Every record of `database` (none when it is missing), in database order; valid until the
 // database changes.
 const std::vector<TDBRecordObj*>& RecordsOf(const TDataBase* database);
-// The first record, in order, that is written for `kind`'s statement on `layer` (the layer
-// counts for OnKey only); none when the list has none.
-TDBRecordObj* WrittenStatement(const std::vector<TDBRecordObj*>& records, std::uint8_t kind,
-                               std::uint8_t layer);
 
 class Tterminal_declarations final : public TSyntaxComposite {
 public:
@@ -86,17 +115,32 @@ private:
     static constexpr std::uint8_t kNoFontNum = 255;
 };
 
-// "position x,y;"
-class Tposition_description final : public TSyntaxComposite {
+// A line of texts with an object's coordinates.
+class TCoordinateTokens : public TSyntaxTokens {
 public:
-    Tposition_description(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
-        : TSyntaxComposite(parser, parent), record_(record) {}
+    enum class Coord { kX1, kY1, kX2, kY2, kDx, kDy };
+    TCoordinateTokens(TSyntaxParser& parser, TSyntaxObject* parent, TDBRecordObj* record)
+        : TSyntaxTokens(parser, parent), record_(record) {}
 
 protected:
-    bool CreateChildren() override;
+    // One coordinate or size: the symbol when there is one, else the number.
+    void Coordinate(const ObjectRecordView& o, Coord type);
+    // Coordinates separated by commas.
+    void Coords(std::initializer_list<Coord> types);
+    bool Rel() const;
+    // "{ ObjText }" or nothing, ending the line.
+    void Comment();
 
-private:
     TDBRecordObj* record_;
+};
+
+// "position x,y;"
+class Tposition_description final : public TCoordinateTokens {
+public:
+    using TCoordinateTokens::TCoordinateTokens;
+
+protected:
+    void Build() override;
 };
 
 // "{ ObjText }" or nothing.

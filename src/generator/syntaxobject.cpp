@@ -4,7 +4,11 @@
 #include "generator/syntaxparser.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 namespace panolcd {
 
@@ -55,7 +59,7 @@ std::size_t NodeClass(std::size_t size) {
 
 } // namespace
 
-void* TSyntaxObject::operator new(std::size_t size) {
+void* PoolAllocate(std::size_t size) {
     const std::size_t sizeClass = NodeClass(size);
     if (sizeClass == 0)
         return ::operator new(size);
@@ -67,20 +71,22 @@ void* TSyntaxObject::operator new(std::size_t size) {
     return ::operator new(sizeClass* kNodeGrain);
 }
 
-void TSyntaxObject::operator delete(void* node, std::size_t size) {
+void PoolFree(void* block, std::size_t size) {
+    if (block == nullptr)
+        return;
     const std::size_t sizeClass = NodeClass(size);
     if (sizeClass == 0) {
-        ::operator delete(node);
+        ::operator delete(block);
         return;
     }
     FreeNode*& head = nodePool.free[sizeClass - 1];
-    head = new (node) FreeNode{head};
+    head = new (block) FreeNode{head};
 }
 
 TSyntaxObject* TSyntaxObject::CurrentChild() const {
-    if (!Children || ChildIndex < 0 || ChildIndex >= static_cast<std::int32_t>(Children->size()))
+    if (ChildIndex < 0 || ChildIndex >= static_cast<std::int32_t>(Children.size()))
         return nullptr;
-    return (*Children)[static_cast<std::size_t>(ChildIndex)].get();
+    return Children[static_cast<std::size_t>(ChildIndex)].get();
 }
 
 void TSyntaxObject::SetLayout(int indentBefore, bool endsLine, int indentAfter) {
@@ -104,29 +110,27 @@ void TSyntaxObject::Emit(std::string_view text) {
 }
 
 void TSyntaxObject::EmitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(pos));
-            break;
-        }
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-    }
     if (!parser_.Exporter)
         return;
     TCodeExporter& out = *parser_.Exporter;
     if (IndentBefore != 0)
         out.Indent(IndentBefore);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        std::size_t next = text.size();
+        if (end == std::string_view::npos)
+            end = next;
+        else
+            next =
+                end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         // The exporter cuts what does not fit the line and reports it.
-        const std::string_view line = lines[i];
-        if (i + 1 < lines.size() || EndsLine)
+        const std::string_view line = text.substr(pos, end - pos);
+        if (next < text.size() || EndsLine)
             out.ExportLine(line);
         else
             out.ExportText(line);
+        pos = next;
     }
     if (IndentAfter != 0)
         out.Indent(IndentAfter);
@@ -142,9 +146,13 @@ void TSyntaxComposite::Start(int phase) {
 }
 
 StepStatus TSyntaxComposite::NextChild() {
-    ++ChildIndex;
-    if (Children && ChildIndex < static_cast<std::int32_t>(Children->size()))
-        return StepDown;
+    // Leaves are stepped here: going down to each and back up would cost the driver two turns.
+    for (++ChildIndex; ChildIndex < static_cast<std::int32_t>(Children.size()); ++ChildIndex) {
+        TSyntaxObject& child = *Children[static_cast<std::size_t>(ChildIndex)];
+        if (!child.IsLeaf())
+            return StepDown;
+        child.Step();
+    }
     state_ = 0;
     return StepUp;
 }
@@ -155,9 +163,9 @@ StepStatus TSyntaxComposite::Step() {
     const std::uint8_t armEmit = sorted_ ? 4 : 3;
     const std::uint8_t iterateEmit = sorted_ ? 5 : 4;
     if (state_ == 1) {
-        Children = std::make_unique<ChildList>();
+        Children.clear();
         // Most nodes have a handful of children: one allocation instead of several regrowths.
-        Children->reserve(8);
+        Children.reserve(8);
         keys_.clear();
         if (!CreateChildren()) {
             state_ = 0;
@@ -182,9 +190,8 @@ StepStatus TSyntaxComposite::Step() {
         return StepAgain;
     }
     if (state_ == armEmit) {
-        if (Children)
-            for (auto& child : *Children)
-                child->Start(kEmitPhase);
+        for (auto& child : Children)
+            child->Start(kEmitPhase);
         BeforeEmit();
         ChildIndex = -1;
         state_ = iterateEmit;
@@ -195,7 +202,7 @@ StepStatus TSyntaxComposite::Step() {
         if (status == StepUp) {
             AfterEmit();
             if (deferred_)
-                Children.reset();
+                ChildList().swap(Children);
         }
         return status;
     }
@@ -204,16 +211,31 @@ StepStatus TSyntaxComposite::Step() {
 }
 
 void TSyntaxComposite::SortChildren() {
-    if (!Children || keys_.size() != Children->size())
+    if (keys_.size() != Children.size())
         return;
-    std::vector<std::pair<std::int32_t, std::unique_ptr<TSyntaxObject>>> keyed;
-    keyed.reserve(Children->size());
-    for (std::size_t i = 0; i < Children->size(); ++i)
-        keyed.emplace_back(keys_[i], std::move((*Children)[i]));
+    // Sorted as (key, place) pairs; then each child moves to its new place along the cycles of
+    // that permutation, without a second list.
+    constexpr std::uint32_t kPlaced = UINT32_MAX;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> keyed;
+    keyed.reserve(Children.size());
+    for (std::size_t i = 0; i < Children.size(); ++i)
+        keyed.emplace_back(keys_[i], static_cast<std::uint32_t>(i));
     ListQuickSort(keyed, [](const auto& item) { return item.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         keys_[i] = keyed[i].first;
-        (*Children)[i] = std::move(keyed[i].second);
+        if (keyed[i].second == kPlaced)
+            continue;
+        std::unique_ptr<TSyntaxObject> first = std::move(Children[i]);
+        std::size_t at = i;
+        for (;;) {
+            const std::size_t from = std::exchange(keyed[at].second, kPlaced);
+            if (from == i) {
+                Children[at] = std::move(first);
+                break;
+            }
+            Children[at] = std::move(Children[from]);
+            at = from;
+        }
     }
 }
 
@@ -235,6 +257,61 @@ StepStatus TSyntaxLeaf::Step() {
     return StepUp;
 }
 
+void TSyntaxTokens::Token(std::string_view text, bool endsLine) {
+    if (count_ == kMaxTokens)
+        throw std::logic_error("a line of more texts than a token leaf holds");
+    if (endsLine)
+        lineEnds_ = static_cast<std::uint16_t>(lineEnds_ | (1u << count_));
+    tokens_.append(text);
+    ends_[count_++] = static_cast<std::uint16_t>(tokens_.size());
+}
+
+void TSyntaxTokens::Token(std::string_view open, std::string_view body, std::string_view close,
+                          std::size_t capacity, bool endsLine) {
+    body = EnclosedBody(open, body, close, capacity);
+    tokens_.append(open).append(body);
+    Token(close, endsLine);
+}
+
+void TSyntaxTokens::Token(std::int64_t number, bool endsLine) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    Token(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())), endsLine);
+}
+
+void TSyntaxTokens::Write() {
+    if (!Parser().Exporter)
+        return;
+    TCodeExporter& out = *Parser().Exporter;
+    if (IndentBefore != 0)
+        out.Indent(IndentBefore);
+    // Neighbouring texts go out as one while the cut cannot tell them apart: their sum and the
+    // deepest indentation stay within a line.
+    constexpr std::size_t kJoinable = kMaxLineLength - kMaxIndent;
+    const std::string_view all(tokens_.data(), tokens_.size());
+    std::size_t runBegin = 0;
+    std::size_t begin = 0;
+    bool runOpen = false; // even an empty text writes the indentation at a line's start
+    for (std::size_t i = 0; i < count_; ++i) {
+        const std::size_t end = ends_[i];
+        if (runOpen && end - runBegin > kJoinable) {
+            out.ExportText(all.substr(runBegin, begin - runBegin));
+            runBegin = begin;
+        }
+        runOpen = true;
+        if ((lineEnds_ >> i) & 1u) {
+            out.ExportLine(all.substr(runBegin, end - runBegin));
+            runBegin = end;
+            runOpen = false;
+        }
+        begin = end;
+    }
+    if (runOpen)
+        out.ExportText(all.substr(runBegin, begin - runBegin));
+    if (IndentAfter != 0)
+        out.Indent(IndentAfter);
+}
+
 TSyntaxElement::TSyntaxElement(TSyntaxParser& parser, TSyntaxObject* parent, std::string_view text)
     : TSyntaxLeaf(parser, parent) {
     text_ = CutText(text, kElementCap);
@@ -244,11 +321,16 @@ std::string CutText(std::string_view text, std::size_t capacity) {
     return std::string(text.substr(0, capacity));
 }
 
-std::string Enclosed(std::string_view open, std::string_view body, std::string_view close,
-                     std::size_t capacity) {
+std::string_view EnclosedBody(std::string_view open, std::string_view body, std::string_view close,
+                              std::size_t capacity) {
     const std::size_t frame = open.size() + close.size();
     const std::size_t room = capacity > frame ? capacity - frame : 0;
-    body = body.substr(0, room);
+    return body.substr(0, room);
+}
+
+std::string Enclosed(std::string_view open, std::string_view body, std::string_view close,
+                     std::size_t capacity) {
+    body = EnclosedBody(open, body, close, capacity);
     std::string text;
     text.reserve(open.size() + body.size() + close.size());
     text.append(open).append(body).append(close);

@@ -4,6 +4,7 @@
 // driver walks any tree depth-first without recursion. Composite and leaf bases carry those
 // machines; the grammar classes only say which children they have and what text they write.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,19 +21,34 @@ enum StepStatus : std::uint8_t { StepAgain = 0, StepDown = 1, StepUp = 3 };
 inline constexpr int kBuildPhase = 0;
 inline constexpr int kEmitPhase = 1;
 
+// Generation makes and frees small blocks by the million (nodes, their child lists): freed
+// blocks of up to 256 bytes are kept by size and handed out again instead of going through the
+// general heap.
+void* PoolAllocate(std::size_t size);
+void PoolFree(void* block, std::size_t size);
+
+template <typename T> struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <typename U> PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(PoolAllocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { PoolFree(block, n * sizeof(T)); }
+    template <typename U> bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
 class TSyntaxObject {
 public:
-    using ChildList = std::vector<std::unique_ptr<TSyntaxObject>>;
+    using ChildList =
+        std::vector<std::unique_ptr<TSyntaxObject>, PoolAllocator<std::unique_ptr<TSyntaxObject>>>;
 
-    TSyntaxObject(TSyntaxParser& parser, TSyntaxObject* parent)
-        : ParentNode(parent), parser_(parser) {}
+    TSyntaxObject(TSyntaxParser& parser, TSyntaxObject* parent, bool leaf = false)
+        : ParentNode(parent), leaf_(leaf), parser_(parser) {}
     virtual ~TSyntaxObject() = default;
     TSyntaxObject(const TSyntaxObject&) = delete;
     TSyntaxObject& operator=(const TSyntaxObject&) = delete;
-    // Every emitted text has a node, and a screen's nodes are freed once it is written: freed
-    // nodes are kept by size and handed out again instead of going through the general heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* node, std::size_t size);
+    // Every emitted text has a node, and a screen's nodes are freed once it is written.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* node, std::size_t size) { PoolFree(node, size); }
 
     virtual void Start(int phase) = 0;
     virtual StepStatus Step() = 0;
@@ -46,15 +62,18 @@ public:
     void EmitLines(std::string_view text);
 
     TSyntaxParser& Parser() const { return parser_; }
+    // A leaf is done in one step, which its parent takes for it.
+    bool IsLeaf() const { return leaf_; }
 
     TSyntaxObject* ParentNode;
-    std::unique_ptr<ChildList> Children;
+    ChildList Children;
     std::int32_t ChildIndex = -1;
     std::int32_t IndentBefore = 0;
     bool EndsLine = false;
     std::int32_t IndentAfter = 0;
 
 private:
+    bool leaf_;
     TSyntaxParser& parser_;
 };
 
@@ -63,7 +82,8 @@ private:
 // the list quicksort before it is walked.
 class TSyntaxComposite : public TSyntaxObject {
 public:
-    using TSyntaxObject::TSyntaxObject;
+    TSyntaxComposite(TSyntaxParser& parser, TSyntaxObject* parent)
+        : TSyntaxObject(parser, parent) {}
 
     void Start(int phase) override;
     StepStatus Step() override;
@@ -89,7 +109,7 @@ protected:
         Node& ref = *node;
         node->SetLayout(indentBefore, endsLine, indentAfter);
         node->Start(kBuildPhase);
-        Children->push_back(std::move(node));
+        Children.push_back(std::move(node));
         return ref;
     }
     template <typename Node, typename... Args> Node& Add(Args&&... args) {
@@ -111,7 +131,7 @@ private:
     bool sorted_ = false;
     bool deferred_ = false;
     std::uint8_t state_ = 0;
-    std::vector<std::int32_t> keys_;
+    std::vector<std::int32_t, PoolAllocator<std::int32_t>> keys_;
 };
 
 class TSyntaxSortedList : public TSyntaxComposite {
@@ -123,7 +143,8 @@ public:
 // A node without children: Build computes its text from the project data, Write writes it.
 class TSyntaxLeaf : public TSyntaxObject {
 public:
-    using TSyntaxObject::TSyntaxObject;
+    TSyntaxLeaf(TSyntaxParser& parser, TSyntaxObject* parent)
+        : TSyntaxObject(parser, parent, true) {}
 
     void Start(int phase) override;
     StepStatus Step() override;
@@ -136,6 +157,31 @@ protected:
 
 private:
     std::uint8_t state_ = 0;
+};
+
+// A leaf that writes several texts of a line, as a node per text would write them (the same
+// pieces, so cuts and indentation come out alike) but without those nodes: the grammar's
+// statements of one line, made for every object.
+class TSyntaxTokens : public TSyntaxLeaf {
+public:
+    using TSyntaxLeaf::TSyntaxLeaf;
+
+protected:
+    // Build calls it for each text in order. The texts carry their own line ends; the node's
+    // indentation changes apply before and after them.
+    void Token(std::string_view text, bool endsLine = false);
+    void Token(std::int64_t number, bool endsLine = false);
+    // open + body + close as one text, as Enclosed gives it.
+    void Token(std::string_view open, std::string_view body, std::string_view close,
+               std::size_t capacity, bool endsLine = false);
+    void Write() override;
+
+private:
+    static constexpr std::size_t kMaxTokens = 12;
+    std::basic_string<char, std::char_traits<char>, PoolAllocator<char>> tokens_;
+    std::array<std::uint16_t, kMaxTokens> ends_{}; // in tokens_
+    std::uint16_t lineEnds_ = 0;                   // a bit per text
+    std::uint8_t count_ = 0;
 };
 
 inline constexpr std::size_t kElementCap = 63;
@@ -183,6 +229,8 @@ template <typename T, typename KeyOf> void ListQuickSort(std::vector<T>& items, 
 // Text helpers of the grammar nodes.
 std::string CutText(std::string_view text, std::size_t capacity);
 // open + body + close within `capacity`, cutting the body so the closing delimiter stays.
+std::string_view EnclosedBody(std::string_view open, std::string_view body, std::string_view close,
+                              std::size_t capacity);
 std::string Enclosed(std::string_view open, std::string_view body, std::string_view close,
                      std::size_t capacity);
 std::string Num(long long value);

@@ -134,20 +134,15 @@ private:
     TDBRecordObj* root_;
 };
 
-TDataBase* First(std::uint16_t dbTypeId) {
-    const std::vector<TDataBase*> found = FindProjectDBs(dbTypeId);
-    return found.empty() ? nullptr : found.front();
-}
-
 } // namespace
 
 bool Tpanocon_project::CreateChildren() {
-    TDataBase* rootDB = First(kDBRoot);
+    TDataBase* rootDB = FindFirstProjectDB(kDBRoot);
     if (rootDB == nullptr)
         return false;
     TDBRecordObj* root = RootRecord(rootDB);
-    TDataBase* fonts = First(kDBFontBanks);
-    TDataBase* bitmaps = First(kDBBitmapBanks);
+    TDataBase* fonts = FindFirstProjectDB(kDBFontBanks);
+    TDataBase* bitmaps = FindFirstProjectDB(kDBBitmapBanks);
     if (bitmaps)
         Add<Tbmp_banks_section>(0, true, 0, bitmaps);
     if (fonts) {

@@ -96,10 +96,14 @@ public:
     std::int32_t Y2() const { return Get<std::int32_t>(kY2); }
     void SetY2(std::int32_t v) const { Set(kY2, v); }
     std::string Sym(Symbol which) const { return Text(SymOffset(which), kObjSymbolCap); }
+    std::string_view SymView(Symbol which) const {
+        return TextView(SymOffset(which), kObjSymbolCap);
+    }
     void SetSym(Symbol which, std::string_view v) const {
         SetText(SymOffset(which), kObjSymbolCap, v);
     }
     std::string ObjText() const { return Text(kObjText, kObjTextCap); }
+    std::string_view ObjTextView() const { return TextView(kObjText, kObjTextCap); }
     void SetObjText(std::string_view v) const { SetText(kObjText, kObjTextCap, v); }
     std::int16_t SubDBLink() const { return Get<std::int16_t>(kSubDBLink); }
     void SetSubDBLink(std::int16_t v) const { Set(kSubDBLink, v); }

@@ -60,6 +60,10 @@ std::vector<TDataBase*> FindProjectDBs(std::uint16_t dbTypeId) {
     return CollectProjectDBsOfType(dbTypeId);
 }
 
+TDataBase* FindFirstProjectDB(std::uint16_t dbTypeId) {
+    return FirstProjectDBOfType(dbTypeId);
+}
+
 TDataBase* SubDataBase(const TDBRecordObj* record, std::uint16_t dbTypeId) {
     return record ? record->GetDBTidDataBase(dbTypeId) : nullptr;
 }

@@ -24,6 +24,8 @@ void SetProjectFileName(std::string_view fileName);
 
 // Every database of `dbTypeId` anywhere in the open project's tree, in tree order.
 std::vector<TDataBase*> FindProjectDBs(std::uint16_t dbTypeId);
+// The first of them; nullptr when there is none.
+TDataBase* FindFirstProjectDB(std::uint16_t dbTypeId);
 
 // The record's sub-database of `dbTypeId`, or nullptr.
 TDataBase* SubDataBase(const TDBRecordObj* record, std::uint16_t dbTypeId);

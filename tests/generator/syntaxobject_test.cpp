@@ -6,6 +6,8 @@
 #include "support/test_context.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace panolcd::testing {
 namespace {
@@ -147,10 +149,68 @@ TEST_F(EngineTest, NodesBuiltWhenEmittedWriteInPlaceAndFreeTheirChildren) {
                 p.Run();
             }
             for (const Part* part : root.parts)
-                EXPECT_EQ(part->Children == nullptr, deferred);
+                EXPECT_EQ(part->Children.capacity() == 0, deferred);
         });
         EXPECT_EQ(text, "r x y end\r\n");
         EXPECT_EQ(log, deferred ? "brwrbxwxbywy" : "brbxbywrwxwy");
+    }
+}
+
+// A tokens leaf joins neighbouring texts into one write; the file and the cut report must not
+// tell: the same bytes as a node per text, at any indentation.
+TEST_F(EngineTest, ATokensLeafWritesWhatANodePerTextWrites) {
+    struct Piece {
+        std::string text;
+        bool endsLine;
+    };
+    struct Tokens final : TSyntaxTokens {
+        Tokens(TSyntaxParser& p, const std::vector<Piece>& pieces)
+            : TSyntaxTokens(p, nullptr), pieces_(pieces) {}
+        void Build() override {
+            for (const Piece& piece : pieces_)
+                Token(piece.text, piece.endsLine);
+        }
+        const std::vector<Piece>& pieces_;
+    };
+    const std::string a100(100, 'a'), b100(100, 'b'), c200(200, 'c'), d300(300, 'd');
+    const std::vector<std::vector<Piece>> cases = {
+        {{"position ", false}, {"12", false}, {",", false}, {"34", false}, {";", false}},
+        {{"rect ", false}, {"1", false}, {";", false}, {"{ x }", true}},
+        {{"", false}, {"", true}, {"", false}},
+        {{a100, false}, {b100, false}, {";", true}},
+        {{"", false}, {c200, false}, {";", true}},
+        {{"print ", false}, {d300, false}, {";", true}, {"", false}},
+        {{c200, true}, {a100, false}, {b100, false}, {"x", false}},
+    };
+    for (const int indent : {0, 2, 60, 128}) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::vector<TCodeExporter::CutLine> cutByNodes, cutByTokens;
+            const auto run = [&](bool tokens, std::vector<TCodeExporter::CutLine>& cut) {
+                return Written([&](TSyntaxParser& p) {
+                    p.Exporter->Indent(indent);
+                    Node(p, "first", 0, true, 0);
+                    if (tokens) {
+                        Tokens leaf(p, cases[i]);
+                        leaf.Start(kBuildPhase);
+                        leaf.Step();
+                        leaf.Start(kEmitPhase);
+                        leaf.Step();
+                    } else {
+                        for (const Piece& piece : cases[i])
+                            Node(p, piece.text, 0, piece.endsLine, 0);
+                    }
+                    Node(p, "last", 0, true, 0);
+                    cut = p.Exporter->CutLines;
+                });
+            };
+            const std::string byNodes = run(false, cutByNodes);
+            EXPECT_EQ(run(true, cutByTokens), byNodes) << "case " << i << ", indent " << indent;
+            ASSERT_EQ(cutByTokens.size(), cutByNodes.size()) << i;
+            for (std::size_t c = 0; c < cutByNodes.size(); ++c) {
+                EXPECT_EQ(cutByTokens[c].number, cutByNodes[c].number) << i;
+                EXPECT_EQ(cutByTokens[c].text, cutByNodes[c].text) << i;
+            }
+        }
     }
 }
 

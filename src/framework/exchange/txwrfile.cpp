@@ -81,6 +81,10 @@ void TTxWrFile::WriteZ(std::string_view text) {
     Put(UpToZero(text), false);
 }
 
+void TTxWrFile::WriteBytes(std::string_view bytes) {
+    Put(bytes, false);
+}
+
 void TTxWrFile::Close() {
     if (closed_)
         return;

@@ -27,6 +27,8 @@ public:
     void Write(std::string_view text);
     void WriteLnZ(std::string_view text);
     void WriteZ(std::string_view text);
+    // The bytes as they are, for a caller that keeps its own line rules.
+    void WriteBytes(std::string_view bytes);
 
     // Closes once: the file takes its name (the previous version becomes the safety copy) and,
     // when a date was set, that date.

@@ -61,17 +61,18 @@ Match OfTypeAndAux(std::uint8_t auxByte, std::uint16_t dbTypeId) {
 }
 
 void Collect(TDataBase& database, std::uint16_t dbTypeId, int filterIx,
-             std::vector<TDataBase*>& target) {
+             std::vector<TDataBase*>& target, std::size_t limit) {
     if (database.DB_TypeID == dbTypeId)
         target.push_back(&database);
     TDBFilterValidator* filter = database.Filter(filterIx);
-    for (int i = 0; i < database.Count(); ++i) {
-        TDBRecordObj* record = database.Record(i);
-        if (record == nullptr || !record->SubDBs)
+    for (TDBRecordObj* record : database.Records()) {
+        if (target.size() >= limit)
+            return;
+        if (!record->SubDBs)
             continue;
         if (filter && !filter->AcceptRecord(database, *record))
             continue;
-        record->SubDBs->AddRefDBItemsToDBColl(target, dbTypeId, filterIx);
+        record->SubDBs->AddRefDBItemsToDBColl(target, dbTypeId, filterIx, limit);
     }
 }
 
@@ -138,10 +139,10 @@ void TDBColl::RunDBs_SemEvaluator(std::int16_t semId, int event) {
 }
 
 void TDBColl::AddRefDBItemsToDBColl(std::vector<TDataBase*>& target, std::uint16_t dbTypeId,
-                                    int filterIx) const {
-    for (int i = 0; i < Count(); ++i) {
+                                    int filterIx, std::size_t limit) const {
+    for (int i = 0; i < Count() && target.size() < limit; ++i) {
         if (TDataBase* database = DataBase(i))
-            Collect(*database, dbTypeId, filterIx, target);
+            Collect(*database, dbTypeId, filterIx, target, limit);
     }
 }
 
@@ -156,13 +157,22 @@ TrbStreamable* TDBColl::FindByInstance(std::int16_t instance) const {
 std::vector<TDataBase*> CollectDBsOfType(TDataBase& database, std::uint16_t dbTypeId,
                                          int filterIx) {
     std::vector<TDataBase*> found;
-    Collect(database, dbTypeId, filterIx, found);
+    Collect(database, dbTypeId, filterIx, found, SIZE_MAX);
     return found;
 }
 
 std::vector<TDataBase*> CollectProjectDBsOfType(std::uint16_t dbTypeId, int filterIx) {
     TDataBase* root = ProjectColl();
     return root ? CollectDBsOfType(*root, dbTypeId, filterIx) : std::vector<TDataBase*>{};
+}
+
+TDataBase* FirstProjectDBOfType(std::uint16_t dbTypeId) {
+    TDataBase* root = ProjectColl();
+    if (root == nullptr)
+        return nullptr;
+    std::vector<TDataBase*> found;
+    Collect(*root, dbTypeId, -1, found, 1);
+    return found.empty() ? nullptr : found.front();
 }
 
 } // namespace panolcd

@@ -38,9 +38,10 @@ public:
     bool TestDBsModified() const;
     void Clear_DBColl_ModifFlg();
     void RunDBs_SemEvaluator(std::int16_t semId, int event);
-    // Every database of the type in the trees of this collection, in tree order.
+    // Every database of the type in the trees of this collection, in tree order, until the
+    // list holds `limit` databases.
     void AddRefDBItemsToDBColl(std::vector<TDataBase*>& target, std::uint16_t dbTypeId,
-                               int filterIx = -1) const;
+                               int filterIx = -1, std::size_t limit = SIZE_MAX) const;
 
     // NestedDatabaseHost: a database read after its record joins the collection.
     void AdoptNestedDB(std::unique_ptr<TrbStreamable> database) override;
@@ -54,5 +55,7 @@ std::vector<TDataBase*> CollectDBsOfType(TDataBase& database, std::uint16_t dbTy
                                          int filterIx = -1);
 // The same over the project's root database; empty without one.
 std::vector<TDataBase*> CollectProjectDBsOfType(std::uint16_t dbTypeId, int filterIx = -1);
+// The first of them, found without walking the rest of the tree; nullptr when there is none.
+TDataBase* FirstProjectDBOfType(std::uint16_t dbTypeId);
 
 } // namespace panolcd
