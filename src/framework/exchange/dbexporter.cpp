@@ -12,7 +12,9 @@
 #include "framework/records/initiatorcoll.h"
 #include "framework/records/semantics.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace panolcd {
 namespace {
@@ -114,8 +116,16 @@ void TDBExporter::BeginDatabase(Level& level) {
         Fail();
         return;
     }
-    // A copy: the pointer initiators remember what they wrote.
-    level.iniciators = CloneAs(*iniciators);
+    // A copy: the pointer initiators remember what they wrote. A spare copy serves as well, as
+    // every record's values are written before its pointers are read.
+    level.source = iniciators;
+    const auto spare = std::ranges::find(spare_, iniciators, [](const auto& s) { return s.first; });
+    if (spare != spare_.end()) {
+        level.iniciators = std::move(spare->second);
+        spare_.erase(spare);
+    } else {
+        level.iniciators = CloneAs(*iniciators);
+    }
     level.valuesSize = level.iniciators->GetIniciatorRecSize();
     std::size_t offset = 0;
     for (int i = 0; i < level.iniciators->Count(); ++i) {
@@ -165,7 +175,8 @@ bool TDBExporter::WriteRecord(Level& level) {
     TRecIniciatorColl& iniciators = *level.iniciators;
     // The values are written from a copy in which a pointer to a sub-database that is missing (or
     // cannot be written) reads "none": an address with no database after it could not be read.
-    std::vector<std::uint8_t> data = record->RecData;
+    std::vector<std::uint8_t>& data = values_;
+    data.assign(record->RecData.begin(), record->RecData.end());
     data.resize(std::max(data.size(), level.valuesSize), 0);
     bool nested = false;
     for (const std::size_t offset : level.pointerOffsets) {
@@ -207,6 +218,8 @@ void TDBExporter::NextIniciator(Level& level) {
 
 void TDBExporter::EndDatabase() {
     writer_->AppendChar('>');
+    if (levels_.back().iniciators)
+        spare_.emplace_back(levels_.back().source, std::move(levels_.back().iniciators));
     levels_.pop_back();
     if (levels_.empty()) {
         state_ = State::Finish;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -49,6 +50,7 @@ private:
         // values: the same for every record of the database.
         std::vector<std::size_t> pointerOffsets = {};
         std::size_t valuesSize = 0;
+        const TRecIniciatorColl* source = nullptr; // what `iniciators` copies
     };
 
     void BeginDatabase(Level& level);
@@ -64,6 +66,10 @@ private:
     TDataBase& root_;
     bool toFile_;
     std::vector<Level> levels_;
+    // Copies of finished levels, handed to the next database of the same columns: a project
+    // holds thousands of small nested databases of a few kinds.
+    std::vector<std::pair<const TRecIniciatorColl*, std::unique_ptr<TRecIniciatorColl>>> spare_;
+    std::vector<std::uint8_t> values_; // a record's values as written, reused
     std::string indent_;
     State state_ = State::Begin;
     bool succeeded_ = false;

@@ -20,11 +20,12 @@ std::unique_ptr<TDBRecordObj> BuildImportedRecord(TDataBase& database,
     bool failed = buffer.empty();
     if (!failed)
         record->CreateFromData("", recTypeIx, buffer.data(), buffer.size(), failed);
-    for (int i = 0; i < iniciators.Count(); ++i) {
-        if (TRecElIniciatorObj* iniciator = iniciators.Iniciator(i))
+    // Most records hold no nested database: their list of them is not even made.
+    for (TRecElIniciatorObj* iniciator : iniciators.Iniciators()) {
+        if (iniciator->HoldsNestedDB())
             iniciator->HandNestedDB(record->EnsureSubDBs());
     }
-    if (record->SubDBs->Count() == 0)
+    if (record->SubDBs && record->SubDBs->Count() == 0)
         record->SubDBs.reset();
     if (failed || !record->HasData() || !record->CheckDBPtrs())
         return nullptr;

@@ -84,6 +84,11 @@ public:
         Refresh(collection);
         return all_[static_cast<std::size_t>(index)];
     }
+    // Every item cast, nil where it is no T; valid until the collection changes.
+    const std::vector<T*>& All(const TrbCollection& collection) const {
+        Refresh(collection);
+        return all_;
+    }
     // The items that are T, in order; valid until the collection changes.
     const std::vector<T*>& Present(const TrbCollection& collection) const {
         Refresh(collection);

@@ -287,16 +287,29 @@ bool TPStrElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
     if (reader.IsError())
         return false;
     std::string text;
-    for (const TLexicalElemReader::QuotedPart& part : parts)
-        text += part.quote == '\'' ? ReplaceChar(part.text, FileChar, RecordChar) : part.text;
+    for (const TLexicalElemReader::QuotedPart& part : parts) {
+        if (part.quote == '\'' && part.text.find(FileChar) != std::string::npos)
+            text += ReplaceChar(part.text, FileChar, RecordChar);
+        else
+            text += part.text;
+    }
     Value = std::move(text);
     return false;
 }
 
 void TPStrElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
-    const std::string text =
-        StoredSize == 0 ? std::string() : LoadShortString(data, StoredSize - 1u);
-    writer.Append(TextToken(text));
+    const std::size_t capacity =
+        StoredSize == 0 ? 0 : std::min<std::size_t>(StoredSize - 1u, kShortStringMax);
+    const std::string_view text(reinterpret_cast<const char*>(data + 1),
+                                StoredSize == 0 ? 0 : std::min<std::size_t>(data[0], capacity));
+    // Most texts need neither a replaced character nor a second kind of quote.
+    const char special[] = {'\'', RecordChar, FileChar};
+    if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+        token_.assign(1, '\'').append(text).append(1, '\'');
+        writer.Append(token_);
+        return;
+    }
+    writer.Append(TextToken(std::string(text)));
 }
 
 std::string TPStrElIniciatorObj::TextToken(const std::string& text) const {

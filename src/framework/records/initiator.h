@@ -55,6 +55,8 @@ public:
     virtual void SetNestedDB(std::unique_ptr<TrbStreamable> /*database*/,
                              std::int16_t /*instance*/) {}
     virtual void HandNestedDB(NestedDatabaseHost& /*record*/) {}
+    // A database is kept for HandNestedDB.
+    virtual bool HoldsNestedDB() const { return false; }
     // Writes the token of the value at `data`.
     virtual void ExportValue(const std::uint8_t* /*data*/, TLexicalElemWriter& /*writer*/) {}
     virtual TrbStreamable* FindNestedDB(const NestedDatabaseHost* /*collection*/) {
@@ -158,6 +160,9 @@ public:
     void ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) override;
     // The text as written: 'Menu A', or for a text holding FileChar "Menu `A`".
     std::string TextToken(const std::string& text) const;
+
+private:
+    std::string token_; // reused for each value written
 };
 
 // The instance number of a nested database. On import it keeps the database read after the
@@ -182,6 +187,7 @@ public:
     void SetNestedDB(std::unique_ptr<TrbStreamable> database, std::int16_t instance) override;
     // Hands a kept database to the record and forgets it.
     void HandNestedDB(NestedDatabaseHost& record) override;
+    bool HoldsNestedDB() const override { return nestedDB_ != nullptr; }
     // The database whose instance was last written, once: the value becomes -1.
     TrbStreamable* FindNestedDB(const NestedDatabaseHost* collection) override;
 

@@ -10,6 +10,10 @@ TRecElIniciatorObj* TRecIniciatorColl::Iniciator(int index) const {
     return iniciators_.At(*this, index);
 }
 
+const std::vector<TRecElIniciatorObj*>& TRecIniciatorColl::Iniciators() const {
+    return iniciators_.Present(*this);
+}
+
 std::vector<TRecElIniciatorObj*>& TRecIniciatorColl::HeaderElColl() {
     if (!headerElColl_)
         headerElColl_ = std::make_unique<std::vector<TRecElIniciatorObj*>>();
@@ -28,20 +32,16 @@ std::vector<TrbCollection::Item> TRecIniciatorColl::DeleteAll() {
 
 void TRecIniciatorColl::AssignRecValues(std::uint8_t* buffer) const {
     std::size_t offset = 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (const auto* iniciator = Iniciator(i)) {
-            iniciator->AssignValue(buffer + offset);
-            offset += iniciator->GetElSize();
-        }
+    for (const TRecElIniciatorObj* iniciator : Iniciators()) {
+        iniciator->AssignValue(buffer + offset);
+        offset += iniciator->GetElSize();
     }
 }
 
 std::uint16_t TRecIniciatorColl::GetIniciatorRecSize() const {
     std::uint16_t size = 0;
-    for (int i = 0; i < Count(); ++i) {
-        if (const auto* iniciator = Iniciator(i))
-            size = static_cast<std::uint16_t>(size + iniciator->GetElSize());
-    }
+    for (const TRecElIniciatorObj* iniciator : Iniciators())
+        size = static_cast<std::uint16_t>(size + iniciator->GetElSize());
     return size;
 }
 
@@ -148,10 +148,7 @@ void TRecIniciatorColl::ExportRecordValue(const std::uint8_t* data, TLexicalElem
     writer.AppendChar('(');
     std::size_t offset = 0;
     bool first = true;
-    for (int i = 0; i < Count(); ++i) {
-        auto* iniciator = Iniciator(i);
-        if (iniciator == nullptr)
-            continue;
+    for (TRecElIniciatorObj* iniciator : Iniciators()) {
         if (!first)
             writer.AppendChar(';');
         first = false;

@@ -23,6 +23,8 @@ public:
 
     // The item as an initiator; nil for another object or an index out of range.
     TRecElIniciatorObj* Iniciator(int index) const;
+    // The initiators, in order, without the items that are none; valid until the list changes.
+    const std::vector<TRecElIniciatorObj*>& Iniciators() const;
 
     // The columns of the imported header list, in order, mapped to initiators (nil: the column's
     // values are skipped). Refers to this collection's items without owning them; made on first

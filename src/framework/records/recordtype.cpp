@@ -44,13 +44,14 @@ void WalkFields(const TRecordTypeDscr& type, std::size_t size, std::size_t buffe
 // Walks that touch no transfer buffer.
 template <class Visit> void WalkData(const TRecordTypeDscr& type, std::size_t size, Visit visit) {
     std::size_t offset = 0;
-    for (int i = 0; i < type.Count(); ++i) {
-        const TRecFieldTypeDscr* field = type.Field(i);
+    const std::vector<TRecFieldTypeDscr*>& fields = type.Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TRecFieldTypeDscr* field = fields[i];
         if (field == nullptr)
             continue;
         const std::size_t fieldSize = field->GetFieldSize();
         if (offset + fieldSize <= size)
-            visit(i, *field, offset);
+            visit(static_cast<int>(i), *field, offset);
         offset += fieldSize;
     }
 }
@@ -122,6 +123,10 @@ void TRecordTypeDscr::LoadFromStream(TrbObjStream& stream) {
 
 TRecFieldTypeDscr* TRecordTypeDscr::Field(int index) const {
     return fields_.At(*this, index);
+}
+
+const std::vector<TRecFieldTypeDscr*>& TRecordTypeDscr::Fields() const {
+    return fields_.All(*this);
 }
 
 std::uint16_t TRecordTypeDscr::GetRecSize() {

@@ -52,6 +52,8 @@ public:
 
     // The field descriptor at `index`, or nullptr (also for an item of another class).
     TRecFieldTypeDscr* Field(int index) const;
+    // Field(i) for every i, at once; valid until the list changes.
+    const std::vector<TRecFieldTypeDscr*>& Fields() const;
 
     std::uint16_t GetRecSize();
     std::uint16_t GetTrBuffSize();
