@@ -197,6 +197,11 @@ TEST_F(DBTreeTest, CollectDBsOfTypeInTreeOrder) {
     EXPECT_EQ(CollectProjectDBsOfType(kRoot), std::vector<TDataBase*>{ProjectColl()});
     EXPECT_EQ(CollectDBsOfType(screens, kScreens), std::vector<TDataBase*>{&screens});
     EXPECT_TRUE(CollectProjectDBsOfType(0x7777).empty());
+    // The first of a type, found without the rest of the walk, is the list's first.
+    for (const std::uint16_t type : {kObjects, kRoot, kScreens, std::uint16_t{0x7777}}) {
+        const std::vector<TDataBase*> all = CollectProjectDBsOfType(type);
+        EXPECT_EQ(FirstProjectDBOfType(type), all.empty() ? nullptr : all.front()) << type;
+    }
 }
 
 TEST_F(DBTreeTest, OwnerRecordsUpTheTree) {
