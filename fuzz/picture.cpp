@@ -11,13 +11,34 @@
 using namespace panolcd;
 using namespace panolcd::fuzz;
 
+namespace {
+
+// The input is decoded once and converted in every way: decoding four times would spend the
+// time limit on Qt's decoder (a few bytes can claim a picture of two gigapixels, which it
+// reads and scales down) instead of on what is ours.
+struct Decoded {
+    std::optional<GreyImage> image;
+    std::string error;
+};
+std::optional<Decoded> decoded;
+
+std::optional<GreyImage> ReadOnce(const std::string& fileName, std::string& error) {
+    if (!decoded)
+        decoded = Decoded{ReadPictureWithQt(fileName, error), error};
+    error = decoded->error;
+    return decoded->image;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static int argc = 1;
     static char name[] = "fuzz_picture";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv); // Qt finds its picture plugins through it
     FreshContext();
-    SetPictureReader(&ReadPictureWithQt);
+    decoded.reset();
+    SetPictureReader(&ReadOnce);
     const std::string file = ScratchFile("INPUT.IMG", AsText(data, size));
     const std::string output = ScratchDir() + "OUTPUT.BMP";
     for (const PictureFit fit : {PictureFit::Fit, PictureFit::Crop}) {

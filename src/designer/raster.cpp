@@ -135,6 +135,14 @@ void Painter::Rectangle(const LcdRect& rect, const Pen& pen, const Brush& brush)
 }
 
 void Painter::Line(Point from, Point to, const Pen& pen) {
+    // A line whose pen blocks all miss the clip is not walked: a damaged record's graph holds
+    // thousands of lines a million pixels long, far outside the window.
+    const std::int64_t o = std::max(pen.width, 1) / 2;
+    const std::int64_t w = std::max(pen.width, 1);
+    if (!Clipped(std::int64_t{std::min(from.x, to.x)} - o, std::int64_t{std::min(from.y, to.y)} - o,
+                 std::int64_t{std::max(from.x, to.x)} - o + w,
+                 std::int64_t{std::max(from.y, to.y)} - o + w))
+        return;
     WalkLine(from.x, from.y, to.x, to.y, [&](int x, int y) { PenDot(x, y, pen); });
 }
 
