@@ -14,12 +14,6 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t step) {
     return q * step > value ? q - 1 : q;
 }
 
-// The stroke pattern: true on the strokes of a period of 4z, z wide.
-bool OnStroke(std::int64_t along, int zoom) {
-    const std::int64_t period = 4 * std::int64_t{zoom};
-    return ((along % period) + period) % period < zoom;
-}
-
 } // namespace
 
 std::unordered_map<const TLCDObject*, std::uint8_t>
@@ -65,15 +59,27 @@ void PaintMarks(Raster& raster, const LcdRect& rect, std::uint8_t marks, Scroll 
     const int top = std::max(rect.top, 0);
     const int right = std::min(rect.right, raster.Width());
     const int bottom = std::min(rect.bottom, raster.Height());
+    // Diagonal strokes z wide in a period of 4z. Where each pixel lies in the period of both
+    // patterns is carried along the row rather than divided out at every pixel.
+    const std::int64_t period = 4 * std::int64_t{zoom};
+    const auto phase = [period](std::int64_t along) {
+        return ((along % period) + period) % period;
+    };
     for (int y = top; y < bottom; ++y) {
         const std::int64_t ay = std::int64_t{y} + scroll.v;
+        std::int64_t falling = phase(std::int64_t{left} + scroll.h - ay);
+        std::int64_t rising = phase(std::int64_t{left} + scroll.h + ay);
         for (int x = left; x < right; ++x) {
             const std::int64_t ax = std::int64_t{x} + scroll.h;
             const bool outside = ax < 0 || ay < 0 || ax >= lcdRight || ay >= lcdBottom;
-            if ((marks & kMarkOffLcd) != 0 && outside && OnStroke(ax - ay, zoom))
+            if ((marks & kMarkOffLcd) != 0 && outside && falling < zoom)
                 raster.Set(x, y, Colour::Magenta);
-            else if ((marks & kMarkLeftOut) != 0 && OnStroke(ax + ay, zoom))
+            else if ((marks & kMarkLeftOut) != 0 && rising < zoom)
                 raster.Set(x, y, Colour::Red);
+            if (++falling == period)
+                falling = 0;
+            if (++rising == period)
+                rising = 0;
         }
     }
 }
