@@ -82,7 +82,7 @@ void TLexicalElemReader::FillQueue() {
         if (end == bufferEnd_) {
             if (streamDone_) { // the data ends: that ends the last line as the end mark would
                 if (end > start)
-                    queue_.emplace_back(buffer_.data() + start, end - start);
+                    PushLine(buffer_.data() + start, end - start);
                 produced = true;
                 inputEnded_ = true;
                 start = end;
@@ -92,12 +92,12 @@ void TLexicalElemReader::FillQueue() {
         produced = true;
         if (buffer_[end] == kEndMark) {
             if (end > start)
-                queue_.emplace_back(buffer_.data() + start, end - start);
+                PushLine(buffer_.data() + start, end - start);
             inputEnded_ = true;
             start = bufferEnd_;
             break;
         }
-        queue_.emplace_back(buffer_.data() + start, end - start);
+        PushLine(buffer_.data() + start, end - start);
         const bool cr = buffer_[end] == '\r';
         ++end;
         if (cr && end < bufferEnd_) {
@@ -122,6 +122,17 @@ void TLexicalElemReader::FillQueue() {
     }
 }
 
+void TLexicalElemReader::PushLine(const char* text, std::size_t size) {
+    if (spare_.empty()) {
+        queue_.emplace_back(text, size);
+        return;
+    }
+    std::string line = std::move(spare_.back());
+    spare_.pop_back();
+    line.assign(text, size);
+    queue_.push_back(std::move(line));
+}
+
 bool TLexicalElemReader::TakeLine() {
     while (queue_.empty() && !inputEnded_)
         FillQueue();
@@ -130,7 +141,9 @@ bool TLexicalElemReader::TakeLine() {
         column_ = 0;
         return false;
     }
-    line_ = std::move(queue_.front());
+    // The line taken before gives its room to a line read later.
+    line_.swap(queue_.front());
+    spare_.push_back(std::move(queue_.front()));
     queue_.pop_front();
     ++lineNumber_;
     return true;
@@ -203,26 +216,33 @@ char TLexicalElemReader::PeekChar() {
 }
 
 std::string TLexicalElemReader::ReadQuoted() {
+    std::string text;
+    ReadQuotedInto(text);
+    return text;
+}
+
+void TLexicalElemReader::ReadQuotedInto(std::string& text) {
+    text.clear();
     if (error_)
-        return {};
+        return;
     const char quote = CurrentChar();
     if (!IsQuote(quote)) {
         Expected('\'');
-        return {};
+        return;
     }
-    std::string text;
     std::size_t from = column_; // index just after the opening quote
     for (;;) {
         const std::size_t end = line_.find(quote, from);
         if (end != std::string::npos) {
             text.append(line_, from, end - from);
             column_ = end + 1;
-            return text;
+            return;
         }
         text.append(line_, from).append("\r\n");
         if (!TakeLine()) {
             Expected(quote);
-            return {};
+            text.clear();
+            return;
         }
         from = 0;
     }
@@ -241,21 +261,29 @@ std::string TLexicalElemReader::ReadString() {
     return AtQuote() ? ReadQuoted() : std::string();
 }
 
-std::vector<TLexicalElemReader::QuotedPart> TLexicalElemReader::ReadStringParts() {
-    return AtQuote() ? ReadQuotedParts() : std::vector<QuotedPart>();
+std::span<const TLexicalElemReader::QuotedPart> TLexicalElemReader::ReadStringParts() {
+    if (AtQuote())
+        return ReadQuotedParts();
+    partCount_ = 0;
+    return {};
 }
 
-std::vector<TLexicalElemReader::QuotedPart> TLexicalElemReader::ReadQuotedParts() {
-    std::vector<QuotedPart> parts;
+std::span<const TLexicalElemReader::QuotedPart> TLexicalElemReader::ReadQuotedParts() {
+    partCount_ = 0;
     for (;;) {
-        const char quote = CurrentChar();
-        std::string text = ReadQuoted();
-        if (error_)
+        if (partCount_ == parts_.size())
+            parts_.emplace_back();
+        QuotedPart& part = parts_[partCount_];
+        part.quote = CurrentChar();
+        ReadQuotedInto(part.text);
+        if (error_) {
+            partCount_ = 0;
             return {};
-        parts.push_back({quote, std::move(text)});
+        }
+        ++partCount_;
         // The next part starts right after the closing quote, on the same line.
         if (column_ >= line_.size() || !IsQuote(line_[column_]))
-            return parts;
+            return {parts_.data(), partCount_};
         ++column_;
     }
 }

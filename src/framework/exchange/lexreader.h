@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +71,9 @@ public:
         std::string text;
     };
     // ReadString, then every quoted string that follows right after it on the same line, as
-    // parts of the same value ('a'"b`" holds two parts). Empty after an error.
-    std::vector<QuotedPart> ReadStringParts();
+    // parts of the same value ('a'"b`" holds two parts). Empty after an error. Valid until the
+    // next read: the parts' strings are reused, as every record has several texts.
+    std::span<const QuotedPart> ReadStringParts();
     // Skips one value of a record text and returns the character that ended it.
     char SkipValue();
     // The next whole line; empty at the end of the input.
@@ -89,8 +91,11 @@ private:
     // NextChar lands on a quote; otherwise Expected('\'') is reported.
     bool AtQuote();
     // From the quote at the current column: the quoted parts of one value.
-    std::vector<QuotedPart> ReadQuotedParts();
+    std::span<const QuotedPart> ReadQuotedParts();
+    // The quoted string from the quote at the current column, into `text`.
+    void ReadQuotedInto(std::string& text);
     void FillQueue();
+    void PushLine(const char* text, std::size_t size);
     bool TakeLine();
     void Advance();
     char NextNonBlank();
@@ -115,6 +120,7 @@ private:
     bool error_ = false;
 
     std::deque<std::string> queue_;
+    std::vector<std::string> spare_; // lines taken, whose room PushLine reuses
     std::array<char, kBufferSize> buffer_{};
     std::size_t bufferStart_ = 0; // first byte not yet split into lines
     std::size_t bufferEnd_ = 0;
@@ -123,6 +129,8 @@ private:
     bool skipLf_ = false;     // the last line ended with a CR at the end of the buffer
 
     std::string line_;
+    std::vector<QuotedPart> parts_; // of the last value read, the first partCount_ of them
+    std::size_t partCount_ = 0;
     std::size_t column_ = 0;
     std::uint32_t lineNumber_ = 0;
 };

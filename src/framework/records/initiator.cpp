@@ -283,17 +283,18 @@ void TPStrElIniciatorObj::AssignValue(std::uint8_t* data) const {
 }
 
 bool TPStrElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
-    const std::vector<TLexicalElemReader::QuotedPart> parts = reader.ReadStringParts();
+    const std::span<const TLexicalElemReader::QuotedPart> parts = reader.ReadStringParts();
     if (reader.IsError())
         return false;
-    std::string text;
+    // Value keeps its room from the record before.
+    Value.clear();
     for (const TLexicalElemReader::QuotedPart& part : parts) {
-        if (part.quote == '\'' && part.text.find(FileChar) != std::string::npos)
-            text += ReplaceChar(part.text, FileChar, RecordChar);
-        else
-            text += part.text;
+        const std::size_t from = Value.size();
+        Value += part.text;
+        if (part.quote == '\'' && FileChar != RecordChar)
+            std::replace(Value.begin() + static_cast<std::ptrdiff_t>(from), Value.end(), FileChar,
+                         RecordChar);
     }
-    Value = std::move(text);
     return false;
 }
 
