@@ -370,6 +370,11 @@ std::int32_t Difference(std::int32_t b, std::int32_t a) {
 
 using Coord = TCoordinateTokens::Coord;
 
+// The object gives its size rather than its second corner.
+bool Relative(TDBRecordObj* record) {
+    return (ObjView(record).Options() & kOptUseRelDxDy) != 0;
+}
+
 // "print ..." of a text object, "Edit ..." or "EditP ...".
 class Tprint_description final : public TSyntaxTokens {
 public:
@@ -428,7 +433,7 @@ public:
 
 protected:
     void Build() override {
-        if (Rel()) {
+        if (Relative(record_)) {
             Token("line rel, ");
             Coords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
         } else {
@@ -447,7 +452,7 @@ public:
 protected:
     void Build() override {
         const bool fill = ObjView(record_).Kind() == kObjFilledRect;
-        if (Rel()) {
+        if (Relative(record_)) {
             Token(fill ? "fill rel, " : "rect rel, ");
             Coords({Coord::kX1, Coord::kY1, Coord::kDx, Coord::kDy});
         } else {
@@ -565,7 +570,7 @@ public:
 
 protected:
     bool CreateChildren() override {
-        const bool rel = (ObjView(record_).Options() & kOptUseRelDxDy) != 0;
+        const bool rel = Relative(record_);
         AddText("BAR ");
         Add<Tbar_direction>(record_);
         AddText(rel ? ",rel " : ",");
@@ -669,10 +674,6 @@ void TCoordinateTokens::Coords(std::initializer_list<Coord> types) {
         first = false;
         Coordinate(o, type);
     }
-}
-
-bool TCoordinateTokens::Rel() const {
-    return (ObjView(record_).Options() & kOptUseRelDxDy) != 0;
 }
 
 void TCoordinateTokens::Comment() {

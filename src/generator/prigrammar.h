@@ -127,7 +127,6 @@ protected:
     void Coordinate(const ObjectRecordView& o, Coord type);
     // Coordinates separated by commas.
     void Coords(std::initializer_list<Coord> types);
-    bool Rel() const;
     // "{ ObjText }" or nothing, ending the line.
     void Comment();
 

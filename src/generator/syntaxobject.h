@@ -46,7 +46,7 @@ public:
     virtual ~TSyntaxObject() = default;
     TSyntaxObject(const TSyntaxObject&) = delete;
     TSyntaxObject& operator=(const TSyntaxObject&) = delete;
-    // Every emitted text has a node, and a screen's nodes are freed once it is written.
+    // A screen's nodes are made by the thousand and freed once it is written.
     static void* operator new(std::size_t size) { return PoolAllocate(size); }
     static void operator delete(void* node, std::size_t size) { PoolFree(node, size); }
 
@@ -159,9 +159,9 @@ private:
     std::uint8_t state_ = 0;
 };
 
-// A leaf that writes several texts of a line, as a node per text would write them (the same
-// pieces, so cuts and indentation come out alike) but without those nodes: the grammar's
-// statements of one line, made for every object.
+// A leaf that writes several texts of a line as a node per text would, without those nodes:
+// the grammar's statements of one line, made for every object. Neighbouring texts are joined
+// only where the line cut cannot tell, so cuts and indentation come out alike.
 class TSyntaxTokens : public TSyntaxLeaf {
 public:
     using TSyntaxLeaf::TSyntaxLeaf;

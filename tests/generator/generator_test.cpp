@@ -1,6 +1,7 @@
 // Code generation of a whole project: the golden files of a project that uses every construct,
 // and the edge cases of the include file, the project declaration and the driver.
 
+#include "generator/prigrammar.h"
 #include "generator/syntaxparser.h"
 
 #include "generator_fixture.h"
@@ -152,6 +153,48 @@ struct RecordingHost final : GeneratorHost {
 };
 
 using ScreenSetup = std::function<void(TDataBase&)>;
+
+// A screen's objects grouped once: each list of a screen kind and layer keeps database order,
+// and the statement written is the first of its kind (of its layer for OnKey), whatever the
+// screen kind.
+TEST_F(GeneratorTest, ScreenObjectsAreGroupedByKindAndLayerInDatabaseOrder) {
+    TDataBase& objects = *AddScreen(1, "S", "");
+    const std::vector<Obj> list = {
+        Obj(kObjText).Layer(1),     Obj(kObjCmdWait).Layer(1).Help(true),
+        Obj(kObjText).Layer(3),     Obj(kObjText).Layer(1).Help(true),
+        Obj(kObjText).Layer(1),     Obj(kObjCmdWait).Layer(1),
+        Obj(kObjCmdOnKey).Layer(3), Obj(kObjCmdOnKey).Layer(3),
+        Obj(kObjCmdOnKey).Layer(2),
+    };
+    std::vector<TDBRecordObj*> records;
+    for (const Obj& o : list)
+        records.push_back(&AddObject(objects, o));
+    const ScreenObjects grouped(&objects);
+    const auto on = [&](bool help, std::uint8_t layer) {
+        const std::span<TDBRecordObj* const> span = grouped.OnLayer(help, layer);
+        return std::vector<TDBRecordObj*>(span.begin(), span.end());
+    };
+    const auto at = [&](std::initializer_list<int> indexes) {
+        std::vector<TDBRecordObj*> picked;
+        for (const int i : indexes)
+            picked.push_back(records[static_cast<std::size_t>(i)]);
+        return picked;
+    };
+    EXPECT_EQ(on(false, 1), at({0, 4, 5}));
+    EXPECT_EQ(on(true, 1), at({1, 3}));
+    EXPECT_EQ(on(false, 3), at({2, 6, 7}));
+    EXPECT_EQ(on(false, 2), at({8}));
+    EXPECT_TRUE(on(true, 3).empty());
+    EXPECT_TRUE(on(false, 255).empty());
+    EXPECT_EQ(grouped.All(), records);
+
+    EXPECT_EQ(grouped.WrittenStatement(kObjCmdWait, kTextLayer), records[1]);
+    EXPECT_EQ(grouped.WrittenStatement(kObjCmdOnKey, 3), records[6]);
+    EXPECT_EQ(grouped.WrittenStatement(kObjCmdOnKey, kTextLayer), nullptr);
+    EXPECT_EQ(grouped.WrittenStatement(kObjCmdOnKey, kGraphicLayer), nullptr);
+    EXPECT_EQ(grouped.WrittenStatement(kObjEditEnter, kTextLayer), nullptr);
+    EXPECT_EQ(grouped.Ranks(), (std::vector<int>{0, 1, 0, 0, 0, 2, 1, 2, 0}));
+}
 
 TEST_F(GeneratorTest, ScreenContentsEdgeCases) {
     const std::string x233(233, 'x'), y254(254, 'y');

@@ -350,14 +350,20 @@ TEST_F(InitiatorTest, EveryClassReadsBackWhatItWrites) {
                 }
             },
             40);
-        auto reader = Reader(text);
-        for (const Bytes& value : c.values) {
+        // A fresh initiator for each value, and one that reads them all in turn, as an import
+        // reads every record of a database with the same columns.
+        for (const bool fresh : {true, false}) {
+            auto reader = Reader(text);
             auto readerSide = c.make();
-            readerSide->ImportValue(*reader);
-            EXPECT_EQ(reader->NextChar(), ';') << c.name;
-            Bytes back(value.size(), 0xCC);
-            readerSide->AssignValue(back.data());
-            EXPECT_EQ(back, value) << c.name << " in " << text;
+            for (const Bytes& value : c.values) {
+                if (fresh)
+                    readerSide = c.make();
+                readerSide->ImportValue(*reader);
+                EXPECT_EQ(reader->NextChar(), ';') << c.name;
+                Bytes back(value.size(), 0xCC);
+                readerSide->AssignValue(back.data());
+                EXPECT_EQ(back, value) << c.name << " in " << text << (fresh ? "" : ", reused");
+            }
         }
         EXPECT_TRUE(User().shown.empty()) << c.name << ": " << LastMessage() << " in " << text;
     }
