@@ -86,9 +86,10 @@ void PrepareProcess(const std::vector<std::string>& args) {
     RegisterScreenWindow();
 }
 
-// `panolcd --version`: the process started, its libraries loaded, ended.
+// The way to the window up to Qt: `panolcd` started, the window program in its place with its
+// libraries loaded, ended at once (it refuses an unknown option before it makes QApplication).
 double ProgramStartMs() {
-    return RunProgram({"--version"}).wallMs;
+    return RunProgram({"--no-such-option"}).wallMs;
 }
 
 // Process start, QApplication, then the main window made with the sample, shown and painted.

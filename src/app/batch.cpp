@@ -127,6 +127,10 @@ bool IsBatchCommand(const std::vector<std::string>& args) {
                              args[0] == kImportImage);
 }
 
+bool NeedsPictureReader(const std::vector<std::string>& args) {
+    return !args.empty() && args[0] == kImportImage;
+}
+
 int RunBatchCommand(const std::string& programPath, const std::vector<std::string>& args,
                     std::ostream& err) {
     return RunBatchCommand(programPath, args, std::cout, err);

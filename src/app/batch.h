@@ -11,6 +11,9 @@ namespace panolcd {
 
 // True when the first argument names a batch command.
 bool IsBatchCommand(const std::vector<std::string>& args);
+// True when the batch command reads pictures (PNG, JPEG, GIF), which needs a picture reader
+// set (`SetPictureReader`).
+bool NeedsPictureReader(const std::vector<std::string>& args);
 
 // Runs the batch command of `args` (Windows-1250) with the description beside the program at
 // `programPath`; answers the exit status. Messages go to `err` in UTF-8.

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "common/cp1250.h"
 #include "common/paths.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/programfiles.h"
@@ -17,6 +18,13 @@ void RegisterStreamClasses() {
     RegisterPersistenceClasses();
     RegisterRecordClasses();
     RegisterProjectClasses();
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(FileNameFromUtf8(argv[i]));
+    return args;
 }
 
 std::string ProgramPath(const char* argv0) {

@@ -12,6 +12,10 @@ namespace panolcd {
 // Every streamable class by its stored name. Idempotent.
 void RegisterStreamClasses();
 
+// The arguments after the program's name, as stored names (Windows-1250): they are file names
+// or options, kept so that they find the same files.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
 // The running program's full path (Windows-1250), from the system; `argv0` is the fallback.
 std::string ProgramPath(const char* argv0);
 

@@ -1,13 +1,15 @@
-// The program's main block: batch commands are decided before any Qt object exists; otherwise
-// the settings are checked and the main window runs.
+// The window program's main block, started by `panolcd` for everything that needs Qt: the
+// settings are checked and the main window runs; a batch command that reads pictures runs
+// before any Qt object exists.
 
 #include "app/batch.h"
 #include "app/processcontext.h"
 #include "app/startup.h"
 #include "app/ui/mainwindow.h"
-#include "app/version.h"
+#include "app/windowprogram.h"
 #include "build/ui/tooldialogs.h"
 #include "common/cp1250.h"
+#include "common/programtitle.h"
 #include "common/ui/filedialogs.h"
 #include "designer/ui/screenwindow.h"
 #include "framework/dataentry/ui/qtdialogport.h"
@@ -38,65 +40,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: panolcd [PROFILE | PROJECT.LCD | PROGRAM.PRG]\n"
-    "       panolcd --generate PROJECT.LCD\n"
-    "       panolcd --convert IN.LCD OUT.LCD\n"
-    "       panolcd --render PROJECT.LCD --screen ID|all [--zoom 1|2|4] [--help-screen]\n"
-    "               [--layers LIST] [--case LAYER=VARIANT]... [--terminal]\n"
-    "               [--format png|bmp] [--strict] --out FILE|DIR | --sheet SHEET.png\n"
-    "       panolcd --render PROJECT.LCD --list\n"
-    "       panolcd --import-image PICTURE OUT.BMP [--threshold N | --dither] [--crop]\n"
-    "       panolcd --version | --help\n"
-    "\n"
-    "PROFILE selects the settings file: its name with the extension .INI\n"
-    "(in the settings folder when it has no directory). Without it panolcd.INI\n"
-    "in the settings folder is used: beside the program in a build folder;\n"
-    "installed, $XDG_CONFIG_HOME/panolcd (~/.config/panolcd), made from the\n"
-    "installed default at the first start. A project or program that exists\n"
-    "and has no settings file of its own name (found as a profile would be)\n"
-    "opens with the default settings.\n"
-    "\n"
-    "Batch commands run without a window and without a settings file; they read\n"
-    "the program's description panolcd.APP (and --render its font panolcd.FNT):\n"
-    "  --generate PROJECT.LCD    writes PROJECT.PRI and PROJECT.T10 beside the project\n"
-    "                            (previous versions are kept as .~RI and .~10;\n"
-    "                            SOURCE_DATE_EPOCH fixes the generation time)\n"
-    "  --convert IN.LCD OUT.LCD  reads the project file IN and writes it as OUT\n"
-    "                            (an existing OUT is kept as OUT.~CD)\n"
-    "  --render PROJECT.LCD      draws the screen ID (its number or symbol) into FILE:\n"
-    "                            .png as the designer shows it, .bmp as the terminal shows\n"
-    "                            it (so the .png too with --terminal), both at --zoom;\n"
-    "                            --screen all writes SYMBOL.png (--format bmp: .bmp) for\n"
-    "                            every screen into DIR, SYMBOL_help.png with --help-screen;\n"
-    "                            --layers 0,1,2 shows those layers (default: the screen's);\n"
-    "                            --case 3=ELSE or --case STAV=2 shows the variant ELSE, or\n"
-    "                            the second, of the case construct of layer 3 or variable\n"
-    "                            STAV (repeatable; default: the screen's, else the first);\n"
-    "                            --sheet SHEET.png draws the screens as the terminal shows\n"
-    "                            them side by side with their numbers and symbols;\n"
-    "                            --list prints each screen's number, symbol and name;\n"
-    "                            a bitmap refused or missing, a font missing, no default\n"
-    "                            font: a line FILE: warning: ... on standard error, and\n"
-    "                            with --strict exit status 2 and nothing written\n"
-    "  --import-image PICTURE    makes an LCD bitmap (one-bit BMP, 240 x 128) of a PNG,\n"
-    "                            JPEG, GIF or BMP: fitted whole, or --crop to fill the LCD;\n"
-    "                            ink below --threshold N (default 128) or --dither\n"
-    "Exit status 0 on success (warnings too); 1 with one line on standard error on\n"
-    "failure; 2 when --render --strict found a warning.\n"
-    "\n"
-    "PANOLCD_NO_DIALOGS set in the environment suppresses message boxes, file\n"
-    "dialogs and record dialogs, for unattended runs.\n";
-
 volatile std::sig_atomic_t terminationAsked = 0;
-
-// The arguments are file names (or options): kept so that they find the same files.
-std::vector<std::string> ArgumentsOf(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(panolcd::FileNameFromUtf8(argv[i]));
-    return args;
-}
 
 bool HasQtOptions(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
@@ -119,19 +63,13 @@ std::optional<std::string> CheckStart(const std::string& programPath,
 int main(int argc, char** argv) {
     using namespace panolcd;
     ResetContext();
-    std::vector<std::string> args = ArgumentsOf(argc, argv);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
 
-    if (!args.empty() && args[0] == "--version") {
-        std::cout << kProgramTitle << ' ' << kProgramVersion << '\n';
-        return EXIT_SUCCESS;
-    }
-    if (!args.empty() && args[0] == "--help") {
-        std::cout << kUsage;
-        return EXIT_SUCCESS;
-    }
+    const std::string programPath = StartedProgramPath(argv[0]);
+    // Batch commands that read pictures come here for Qt's picture readers.
     SetPictureReader(&ReadPictureWithQt);
     if (IsBatchCommand(args)) {
-        const int status = RunBatchCommand(ProgramPath(argv[0]), args, std::cout, std::cerr);
+        const int status = RunBatchCommand(programPath, args, std::cout, std::cerr);
         ReleaseContext();
         return status;
     }
@@ -150,7 +88,6 @@ int main(int argc, char** argv) {
     // Qt's own options (-platform xcb, -style ...) are Qt's to take out of the arguments before
     // the first one selects the settings. Without them the settings are checked before Qt opens
     // the display, so that a missing settings file is reported even where none can be opened.
-    const std::string programPath = ProgramPath(argv[0]);
     const bool qtOptions = HasQtOptions(args);
     std::optional<std::string> startError;
     if (!qtOptions)
@@ -168,7 +105,7 @@ int main(int argc, char** argv) {
     // Qt takes the user's locale for everything; numbers in files and records stay C's.
     std::setlocale(LC_NUMERIC, "C");
     if (qtOptions) {
-        args = ArgumentsOf(argc, argv);
+        args = ProgramArguments(argc, argv);
         startError = CheckStart(programPath, args);
     }
     auto port = std::make_unique<QtUserPort>();
