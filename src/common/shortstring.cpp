@@ -11,11 +11,11 @@ std::string CutShortString(std::string_view text, std::size_t capacity) {
 }
 
 void StoreShortString(std::uint8_t* field, std::size_t capacity, std::string_view text) {
-    const std::string cut = CutShortString(text, capacity);
     const std::size_t limit = std::min(capacity, kShortStringMax);
-    std::memset(field, 0, limit + 1);
-    field[0] = static_cast<std::uint8_t>(cut.size());
-    std::memcpy(field + 1, cut.data(), cut.size());
+    const std::size_t length = std::min(text.size(), limit);
+    field[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(field + 1, text.data(), length);
+    std::memset(field + 1 + length, 0, limit - length);
 }
 
 std::string LoadShortString(const std::uint8_t* field, std::size_t capacity) {

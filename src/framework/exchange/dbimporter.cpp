@@ -111,10 +111,27 @@ void TDBImporter::ReadHeader() {
         reader_->Error(kErrImport, Utf8ToCp1250("Činnost přerušena"));
         return;
     }
-    level.iniciators = CloneAs(*dscr->Iniciators);
+    level.source = dscr->Iniciators.get();
+    const auto spare =
+        std::ranges::find(spare_, level.source, [](const auto& s) { return s.first; });
+    const bool reused = spare != spare_.end();
+    if (reused) {
+        level.iniciators = std::move(spare->second);
+        spare_.erase(spare);
+    } else {
+        level.iniciators = CloneAs(*dscr->Iniciators);
+    }
     levels_.push_back(std::move(level));
-    if (!levels_.back().iniciators->ImportHeaderListOK(*reader_))
+    TRecIniciatorColl& iniciators = *levels_.back().iniciators;
+    if (!iniciators.ImportHeaderListOK(*reader_))
         return;
+    // A reused copy holds the values of the last record before; they are all read anew only
+    // when the header names every column. Otherwise the columns left out need a fresh copy's.
+    if (reused && !iniciators.HeaderNamesEveryColumn()) {
+        std::unique_ptr<TRecIniciatorColl> fresh = CloneAs(*dscr->Iniciators);
+        fresh->CopyHeaderList(iniciators);
+        levels_.back().iniciators = std::move(fresh);
+    }
     if (reader_->NextChar() != '<') {
         reader_->Expected('<');
         return;
@@ -177,6 +194,7 @@ void TDBImporter::CreateRecord() {
 void TDBImporter::EndDatabase() {
     Level level = std::move(levels_.back());
     levels_.pop_back();
+    spare_.emplace_back(level.source, std::move(level.iniciators));
     instByte_ = level.savedInstByte;
     level.database->NoAttach = false;
     if (levels_.empty()) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -38,6 +39,7 @@ private:
     struct Level {
         std::unique_ptr<TDataBase> database;
         std::unique_ptr<TRecIniciatorColl> iniciators;
+        const TRecIniciatorColl* source = nullptr; // what `iniciators` is a copy of
         // The instance byte the enclosing levels hand down, restored when this level ends.
         std::uint8_t savedInstByte = 0;
         // The pointer initiators of the pending record whose databases follow it.
@@ -60,6 +62,9 @@ private:
     int insertIx_;
     int filterIx_;
     std::vector<Level> levels_;
+    // Copies of finished levels, handed to the next database of the same columns: a project
+    // holds thousands of small nested databases of a few kinds.
+    std::vector<std::pair<const TRecIniciatorColl*, std::unique_ptr<TRecIniciatorColl>>> spare_;
     std::unique_ptr<TDataBase> built_; // the finished top-level database, waiting for the commit
     char marker_ = 0;
     std::uint8_t instByte_ = 0; // shared by all databases of one import

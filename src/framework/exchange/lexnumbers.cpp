@@ -54,7 +54,7 @@ std::string TLexicalElemReader::TakeRun(bool (*member)(char)) {
     if (end == start)
         return {};
     column_ = end;
-    return line_.substr(start, end - start);
+    return std::string(line_.substr(start, end - start));
 }
 
 // "$" and hexadecimal digits, or decimal digits with "-". A token that starts with a
@@ -68,7 +68,42 @@ std::string TLexicalElemReader::TakeIntToken() {
     while (end < line_.size() && IsHexDigit(line_[end]))
         ++end;
     column_ = end;
-    return line_.substr(start, end - start);
+    return std::string(line_.substr(start, end - start));
+}
+
+// Numbers are written as "$" and up to eight hexadecimal digits, or as an optional "-" and
+// decimal digits. Such a token (of up to nine decimal digits) is read in place; any other token
+// is left to TakeIntToken and the conversions, which also word the errors.
+std::optional<TLexicalElemReader::PlainNumber> TLexicalElemReader::TakePlainNumber() {
+    const std::size_t start = column_ - 1;
+    if (line_[start] == '$') {
+        std::size_t end = start + 1;
+        std::uint32_t bits = 0;
+        for (; end < line_.size() && end - start <= 8; ++end) {
+            const char c = line_[end];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0)
+                break;
+            bits = bits << 4 | static_cast<std::uint32_t>(digit);
+        }
+        if (end == start + 1 || (end < line_.size() && IsHexDigit(line_[end])))
+            return std::nullopt;
+        column_ = end;
+        return PlainNumber{bits, true};
+    }
+    const bool negative = line_[start] == '-';
+    const std::size_t first = negative ? start + 1 : start;
+    std::size_t end = first;
+    std::int64_t value = 0;
+    for (; end < line_.size() && end - first < 9 && IsDecimal(line_[end]); ++end)
+        value = value * 10 + (line_[end] - '0');
+    if (end == first || (end < line_.size() && IsDecimalOrMinus(line_[end])))
+        return std::nullopt;
+    column_ = end;
+    return PlainNumber{negative ? -value : value, false};
 }
 
 std::optional<std::int32_t>
@@ -79,6 +114,15 @@ TLexicalElemReader::ReadIntToken(bool (*starts)(char), const char* classText, In
     if (!starts(NextChar())) {
         Error(kErrLexical, classText);
         return std::nullopt;
+    }
+    const std::size_t tokenColumn = column_;
+    if (const std::optional<PlainNumber> plain = TakePlainNumber()) {
+        // "$FFFFFFFF" is -1, as the conversions read it.
+        const std::int64_t value =
+            plain->hex ? static_cast<std::int32_t>(plain->value) : plain->value;
+        if (value >= min && value <= max)
+            return static_cast<std::int32_t>(value);
+        column_ = tokenColumn;
     }
     std::string text = TakeIntToken();
     std::int32_t value = 0;
@@ -127,6 +171,12 @@ std::uint32_t TLexicalElemReader::ReadDateTime(int form) {
             return kFailed;
         }
         return *token.value;
+    }
+    const std::size_t tokenColumn = column_;
+    if (const std::optional<PlainNumber> plain = TakePlainNumber()) {
+        if (plain->value >= 0)
+            return static_cast<std::uint32_t>(plain->value);
+        column_ = tokenColumn;
     }
     std::string text = TakeIntToken();
     std::uint32_t value = 0;

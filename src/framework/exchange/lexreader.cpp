@@ -27,11 +27,11 @@ const std::string& LineTooLongText() {
 TLexicalElemReader::TLexicalElemReader(std::string_view fileName, const TokenSettings& settings)
     : fileName_(CutShortString(fileName, 254)), settings_(settings) {
     for (unsigned c = 0; c <= 32; ++c)
-        blanks_.set(c);
+        blanks_[c] = true;
     // A tab (or another control character) that separates values must be seen.
     const auto separator = static_cast<unsigned char>(settings_.valueSeparator);
     if (separator < 32)
-        blanks_.reset(separator);
+        blanks_[separator] = false;
 
     if (fileName.empty()) {
         ClipBoardStreamMan().BeginRead();
@@ -50,109 +50,89 @@ TLexicalElemReader::~TLexicalElemReader() {
         ClipBoardStreamMan().EndRead();
 }
 
-// Splits the buffer into lines. A line ends at CR LF, LF, a lone CR or the end mark: files
-// written on Linux, in git or by other tools read as ours do. A line that does not fit the
-// buffer is an error.
-void TLexicalElemReader::FillQueue() {
-    if (inputEnded_)
-        return;
-    const std::size_t tail = bufferEnd_ - bufferStart_;
-    std::memmove(buffer_.data(), buffer_.data() + bufferStart_, tail);
-    bufferStart_ = 0;
-    bufferEnd_ = tail;
-    if (!streamDone_) {
-        const std::size_t asked = kBufferSize - tail;
-        const std::size_t got = asked == 0 ? 0 : input_->Read(buffer_.data() + tail, asked);
-        bufferEnd_ += got;
-        streamDone_ = got < asked || input_->Remaining() == 0;
+// The index of the line end (CR, LF or the end mark) of the line that starts at the buffer's
+// unread part; the unread size when it has none yet. The next LF is found once for all the
+// lines before it, so that lines ended by a lone CR do not search the buffer again each.
+std::size_t TLexicalElemReader::LineEnd() {
+    const char* begin = buffer_.data() + bufferStart_;
+    const std::size_t size = bufferEnd_ - bufferStart_;
+    if (nextLf_ == kNoLf || nextLf_ < bufferStart_) {
+        const void* lf = std::memchr(begin, '\n', size);
+        nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data())
+                     : bufferEnd_;
     }
+    std::size_t end = nextLf_ - bufferStart_;
+    if (const void* cr = std::memchr(begin, '\r', end))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+    if (const void* mark = std::memchr(begin, kEndMark, end))
+        end = static_cast<std::size_t>(static_cast<const char*>(mark) - begin);
+    return end;
+}
 
-    std::size_t start = 0;
-    if (skipLf_ && bufferEnd_ > 0) {
-        if (buffer_[0] == '\n')
-            start = 1;
-        skipLf_ = false;
-    }
-    bool produced = false;
-    while (queue_.size() < kQueueMax) {
-        std::size_t end = start;
-        while (end < bufferEnd_ && buffer_[end] != '\r' && buffer_[end] != '\n' &&
-               buffer_[end] != kEndMark)
-            ++end;
-        if (end == bufferEnd_) {
-            if (streamDone_) { // the data ends: that ends the last line as the end mark would
-                if (end > start)
-                    PushLine(buffer_.data() + start, end - start);
-                produced = true;
-                inputEnded_ = true;
-                start = end;
-            }
-            break;
-        }
-        produced = true;
-        if (buffer_[end] == kEndMark) {
-            if (end > start)
-                PushLine(buffer_.data() + start, end - start);
-            inputEnded_ = true;
-            start = bufferEnd_;
-            break;
-        }
-        PushLine(buffer_.data() + start, end - start);
-        const bool cr = buffer_[end] == '\r';
-        ++end;
-        if (cr && end < bufferEnd_) {
-            if (buffer_[end] == '\n')
-                ++end;
-        } else if (cr && !streamDone_) {
-            skipLf_ = true; // its LF, if any, comes with the next refill
-        }
-        start = end;
-    }
-    bufferStart_ = start;
-    // A full buffer without a single line end: the line cannot be taken in. The reader stops
-    // on its first character that does not fit, and the error names that place.
-    if (!produced) {
+// Keeps the unread part and reads on behind it. A full buffer without a single line end: the
+// line cannot be taken in. The reader stops on its first character that does not fit, and the
+// error names that place.
+void TLexicalElemReader::Refill() {
+    const std::size_t tail = bufferEnd_ - bufferStart_;
+    if (tail == kBufferSize) {
         error_ = true;
-        lineNumber_ += static_cast<std::uint32_t>(queue_.size()) + 1;
-        queue_.clear();
-        line_.clear();
+        lineNumber_ += 1;
+        line_ = {};
         column_ = kBufferSize + 1;
         throw EStreamError(LineTooLongText() + " " + std::to_string(lineNumber_) + ":" +
                            std::to_string(column_));
     }
+    std::memmove(buffer_.data(), buffer_.data() + bufferStart_, tail);
+    bufferStart_ = 0;
+    bufferEnd_ = tail;
+    nextLf_ = kNoLf;
+    const std::size_t asked = kBufferSize - tail;
+    const std::size_t got = input_->Read(buffer_.data() + tail, asked);
+    bufferEnd_ += got;
+    streamDone_ = got < asked || input_->Remaining() == 0;
 }
 
-void TLexicalElemReader::PushLine(const char* text, std::size_t size) {
-    if (spare_.empty()) {
-        queue_.emplace_back(text, size);
-        return;
-    }
-    std::string line = std::move(spare_.back());
-    spare_.pop_back();
-    line.assign(text, size);
-    queue_.push_back(std::move(line));
-}
-
+// A line ends at CR LF, LF, a lone CR or the end mark: files written on Linux, in git or by
+// other tools read as ours do. The line is read in place from the buffer.
 bool TLexicalElemReader::TakeLine() {
-    while (queue_.empty() && !inputEnded_)
-        FillQueue();
-    if (queue_.empty()) {
-        line_.clear();
-        column_ = 0;
-        return false;
+    while (!inputEnded_) {
+        if (skipLf_ && bufferStart_ < bufferEnd_) {
+            if (buffer_[bufferStart_] == '\n')
+                ++bufferStart_;
+            skipLf_ = false;
+        }
+        const char* begin = buffer_.data() + bufferStart_;
+        const std::size_t size = bufferEnd_ - bufferStart_;
+        const std::size_t end = LineEnd();
+        if (end == size && !streamDone_) {
+            Refill();
+            continue;
+        }
+        if (end == size || begin[end] == kEndMark) {
+            // The data or the end mark ends the last line; an empty one is no line.
+            inputEnded_ = true;
+            if (end == 0)
+                break;
+        }
+        line_ = {begin, end};
+        bufferStart_ += end;
+        if (bufferStart_ < bufferEnd_ && buffer_[bufferStart_] == '\r') {
+            ++bufferStart_;
+            if (bufferStart_ < bufferEnd_) {
+                if (buffer_[bufferStart_] == '\n')
+                    ++bufferStart_;
+            } else if (!streamDone_) {
+                skipLf_ = true; // its LF, if any, comes with the next refill
+            }
+        } else if (bufferStart_ < bufferEnd_) {
+            ++bufferStart_; // the LF
+        }
+        ++lineNumber_;
+        return true;
     }
-    // The line taken before gives its room to a line read later.
-    line_.swap(queue_.front());
-    spare_.push_back(std::move(queue_.front()));
-    queue_.pop_front();
-    ++lineNumber_;
-    return true;
-}
-
-void TLexicalElemReader::Advance() {
-    ++column_;
-    if (column_ > line_.size())
-        column_ = 0;
+    line_ = {};
+    column_ = 0;
+    return false;
 }
 
 char TLexicalElemReader::CurrentChar() const {
@@ -162,19 +142,18 @@ char TLexicalElemReader::CurrentChar() const {
 }
 
 char TLexicalElemReader::NextNonBlank() {
-    Advance();
+    std::size_t next = column_; // the index of the character after the current one
     for (;;) {
-        if (column_ == 0) {
-            if (!TakeLine())
-                return 0;
-            if (line_.empty())
-                continue;
-            column_ = 1;
+        for (; next < line_.size(); ++next) {
+            const char c = line_[next];
+            if (!IsBlank(c)) {
+                column_ = next + 1;
+                return c;
+            }
         }
-        const char c = line_[column_ - 1];
-        if (!IsBlank(c))
-            return c;
-        Advance();
+        if (!TakeLine())
+            return 0;
+        next = 0;
     }
 }
 
@@ -304,8 +283,8 @@ char TLexicalElemReader::SkipValue() {
 std::string TLexicalElemReader::ReadRawLine() {
     if (error_ || !TakeLine())
         return {};
-    std::string text = std::move(line_);
-    line_.clear();
+    std::string text(line_);
+    line_ = {};
     column_ = 0;
     return text;
 }

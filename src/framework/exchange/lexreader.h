@@ -7,10 +7,8 @@
 #include "framework/exchange/tokensettings.h"
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -30,8 +28,8 @@ inline constexpr int kErrSemantic = 147;
 
 class TLexicalElemReader {
 public:
+    // The longest line that can be read.
     static constexpr std::size_t kBufferSize = 4096;
-    static constexpr std::size_t kQueueMax = 1600;
 
     // An empty name reads the clipboard stream; otherwise the file (EFOpenError when it cannot
     // be opened).
@@ -85,7 +83,7 @@ public:
     void Expected(char c);
 
 private:
-    bool IsBlank(char c) const { return blanks_.test(static_cast<unsigned char>(c)); }
+    bool IsBlank(char c) const { return blanks_[static_cast<unsigned char>(c)]; }
     bool IsQuote(char c) const { return c == '\'' || c == settings_.altQuote; }
 
     // NextChar lands on a quote; otherwise Expected('\'') is reported.
@@ -94,14 +92,21 @@ private:
     std::span<const QuotedPart> ReadQuotedParts();
     // The quoted string from the quote at the current column, into `text`.
     void ReadQuotedInto(std::string& text);
-    void FillQueue();
-    void PushLine(const char* text, std::size_t size);
+    std::size_t LineEnd();
+    void Refill();
+    // The next line into line_; false at the end of the input.
     bool TakeLine();
-    void Advance();
     char NextNonBlank();
     bool SkipComment();
     // The integer token at the current column; the column moves to its last character.
     std::string TakeIntToken();
+    // A number token as the writer writes it, at the current column, read in place: its value,
+    // a hexadecimal one as its 32 bits. nullopt, with the column unmoved, for any other token.
+    struct PlainNumber {
+        std::int64_t value;
+        bool hex;
+    };
+    std::optional<PlainNumber> TakePlainNumber();
     // The run of characters from the current column on that `member` accepts.
     std::string TakeRun(bool (*member)(char));
     // An integer token that `starts` may begin, checked by `convert` within <min;max>; nullopt
@@ -114,21 +119,23 @@ private:
 
     std::string fileName_;
     TokenSettings settings_;
-    std::bitset<256> blanks_;
+    std::array<bool, 256> blanks_{};
     std::unique_ptr<ByteStream> file_;
     ByteStream* input_ = nullptr;
     bool error_ = false;
 
-    std::deque<std::string> queue_;
-    std::vector<std::string> spare_; // lines taken, whose room PushLine reuses
+    static constexpr std::size_t kNoLf = static_cast<std::size_t>(-1);
     std::array<char, kBufferSize> buffer_{};
-    std::size_t bufferStart_ = 0; // first byte not yet split into lines
+    std::size_t bufferStart_ = 0; // first byte not yet taken as a line
     std::size_t bufferEnd_ = 0;
+    // The first LF at or after bufferStart_, or bufferEnd_ when there is none; kNoLf: not
+    // searched since the last refill.
+    std::size_t nextLf_ = kNoLf;
     bool streamDone_ = false;
     bool inputEnded_ = false; // the end mark (character 26) was reached
     bool skipLf_ = false;     // the last line ended with a CR at the end of the buffer
 
-    std::string line_;
+    std::string_view line_;         // in buffer_, until the next line is taken
     std::vector<QuotedPart> parts_; // of the last value read, the first partCount_ of them
     std::size_t partCount_ = 0;
     std::size_t column_ = 0;

@@ -4,6 +4,8 @@
 #include "framework/exchange/lexreader.h"
 #include "framework/exchange/lexwriter.h"
 
+#include <algorithm>
+
 namespace panolcd {
 
 TRecElIniciatorObj* TRecIniciatorColl::Iniciator(int index) const {
@@ -80,6 +82,26 @@ bool TRecIniciatorColl::ImportHeaderListOK(TLexicalElemReader& reader) {
         }
     }
     return !reader.IsError();
+}
+
+bool TRecIniciatorColl::HeaderNamesEveryColumn() {
+    const std::vector<TRecElIniciatorObj*>& columns = HeaderElColl();
+    return std::ranges::all_of(Iniciators(), [&](const TRecElIniciatorObj* iniciator) {
+        return std::ranges::find(columns, iniciator) != columns.end();
+    });
+}
+
+void TRecIniciatorColl::CopyHeaderList(TRecIniciatorColl& other) {
+    std::vector<TRecElIniciatorObj*>& columns = HeaderElColl();
+    columns.clear();
+    for (const TRecElIniciatorObj* column : other.HeaderElColl()) {
+        TRecElIniciatorObj* mine = nullptr;
+        for (int i = 0; column != nullptr && i < other.Count() && mine == nullptr; ++i) {
+            if (other.Iniciator(i) == column)
+                mine = Iniciator(i);
+        }
+        columns.push_back(mine);
+    }
 }
 
 bool TRecIniciatorColl::ImportColumn(TLexicalElemReader& reader, TRecElIniciatorObj* iniciator,

@@ -41,6 +41,11 @@ public:
     int DefineHeaderEl(std::string_view name);
     // ['name';'name']: the columns of the record values that follow. Replaces an earlier mapping.
     bool ImportHeaderListOK(TLexicalElemReader& reader);
+    // True when the header list names every initiator, so that each record read sets them all.
+    bool HeaderNamesEveryColumn();
+    // The header list of `other`, a copy of the same columns, mapped to this collection's
+    // initiators.
+    void CopyHeaderList(TRecIniciatorColl& other);
     // (value;value) in header columns. `nested` is set when a value announces a nested database.
     bool ImportHeaderValuesOK(TLexicalElemReader& reader, bool& nested);
     // value;value; over all initiators in order, each ended by ";" or `csvSeparator`.

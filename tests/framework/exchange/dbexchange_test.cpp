@@ -13,6 +13,7 @@
 #include "framework/records/initiatorcoll.h"
 #include "framework/records/recordscontext.h"
 #include "project/dbtypes.h"
+#include "project/objectrecord.h"
 #include "schema/appschema.h"
 #include "support/test_context.h"
 
@@ -234,6 +235,42 @@ TEST_F(DBExchange, NestedDatabasesTakeTheirInstanceBytesByMarker) {
         EXPECT_EQ(fonts->InstByte, c.instByte) << c.outer << c.inner;
         EXPECT_EQ(fonts->AuxByte, c.auxByte) << c.outer << c.inner;
         EXPECT_EQ(fonts->Owner, root.get());
+    }
+}
+
+TEST_F(DBExchange, ColumnsANestedHeaderLeavesOutTakeTheirDefaultsInEveryDatabase) {
+    // Two case objects, each with its variants. The first variants name every column, the
+    // second only the symbol: their layer and comment are the defaults, not the values before.
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"['CaseConstSym';'CaseLayer';'CaseConstComment'] < ('ON';$07;'note') >",
+         "['CaseConstSym'] < ('OFF') >"},
+        {"['CaseConstSym'] < ('ON') >", "['CaseConstSym'] < ('OFF') >"},
+        {"['CaseConstSym';'CaseLayer';'CaseConstComment'] < ('ON';$07;'note') >",
+         "['CaseConstComment';'CaseLayer';'CaseConstSym'] < ('c';$08;'OFF') >"},
+    };
+    for (const Case& c : cases) {
+        auto objects = TDataBase::New(nullptr, kDBScreenObjects, 0, 0);
+        ASSERT_TRUE(Import(std::string("* $00 $5020 {} ['Kind';'SubDBLink'] < ($0C;$8001) "
+                                       "* $00 $5022 {} ") +
+                               c.first + " ($0C;$8002) * $00 $5022 {} " + c.second + " >",
+                           *objects))
+            << ShownTexts();
+        ASSERT_EQ(objects->Count(), 2);
+        const TDataBase* variants = objects->Record(1)->GetDBTidDataBase(kDBCaseVariants);
+        ASSERT_NE(variants, nullptr);
+        ASSERT_EQ(variants->Count(), 1);
+        const std::uint8_t* data = variants->Record(0)->RecData.data();
+        const bool named = std::string(c.second).find("CaseLayer") != std::string::npos;
+        EXPECT_EQ(LoadShortString(data + Offset(kDBCaseVariants, "CaseConstSym"), 16), "OFF");
+        EXPECT_EQ(data[Offset(kDBCaseVariants, "CaseLayer")], named ? 8 : kFirstCaseLayer)
+            << c.first;
+        EXPECT_EQ(LoadShortString(data + Offset(kDBCaseVariants, "CaseConstComment"), 63),
+                  named ? "c" : "")
+            << c.first;
     }
 }
 

@@ -209,6 +209,10 @@ TEST_F(LexicalReader, LineEnds) {
         {"a\r\nb\x1A\r\nc\r\n", {"a", "b"}}, // character 26 ends the input
         {"\x1A", {}},
         {"", {}},
+        {"a\r\n\x1A", {"a"}},     // an empty line before the end mark is none
+        {"a\r\n\r\n", {"a", ""}}, // a line end ends a line, the data's end none
+        {"a\rb\rc\nd\re", {"a", "b", "c", "d", "e"}},
+        {"a\rb\x1A c\nd", {"a", "b"}},
     };
     for (const Case& c : cases) {
         auto reader = Open(c.bytes);
@@ -249,8 +253,8 @@ TEST_F(LexicalReader, LongInputIsReadAcrossRefills) {
     EXPECT_FALSE(reader->IsError());
 }
 
-TEST_F(LexicalReader, ABufferOfShortLinesIsTakenInOneQueueFullAtATime) {
-    // 2-byte lines: one buffer holds more lines than the queue takes.
+TEST_F(LexicalReader, ManyShortLinesAreReadFromOneBuffer) {
+    // 2-byte lines: one buffer holds two thousand lines.
     std::string bytes;
     for (int i = 0; i < 5000; ++i)
         bytes += std::string(1, static_cast<char>('a' + i % 26)) + "\r";

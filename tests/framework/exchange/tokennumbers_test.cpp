@@ -74,6 +74,8 @@ TEST_F(TokenNumbers, Bytes) {
         // A hexadecimal letter without "$" makes one bad token, not a number from its digits on.
         {Op::Byte, "AB12;", 255, "Syntaktická chyba v zápisu čísla integer <0;$FF>  1:4", 4},
         {Op::Byte, "A;5", 255, "Syntaktická chyba v zápisu čísla integer <0;$FF>  1:1", 1},
+        // A decimal token ends before a hexadecimal letter.
+        {Op::Byte, "12AB", 12, "", 2},
     };
     for (const Case& c : cases)
         Check(c);
@@ -106,6 +108,18 @@ TEST_F(TokenNumbers, LongInts) {
         {Op::LongInt, "--1", -1, "Syntaktická chyba v zápisu čísla longint <-Maxint;Maxint>  1:3",
          3},
         {Op::LongInt, ".5", -1, "not (Ch in [''$'',''-'',''0''..''9'',''A''..''F'']) 1:1", 1},
+        // Around the lengths that numbers are read in place up to: nine decimal digits, eight
+        // hexadecimal ones.
+        {Op::LongInt, "123456789;", 123456789, "", 9},
+        {Op::LongInt, "-999999999", -999999999, "", 10},
+        {Op::LongInt, "1234567890", 1234567890, "", 10},
+        {Op::LongInt, "$ffffffff", -1, "", 9},
+        {Op::LongInt, "$0000000001", -1,
+         "Syntaktická chyba v zápisu čísla longint <-Maxint;Maxint>  1:11", 11},
+        {Op::LongInt, "12345678-9", -1,
+         "Syntaktická chyba v zápisu čísla longint <-Maxint;Maxint>  1:10", 10},
+        {Op::LongInt, "-", -1, "Syntaktická chyba v zápisu čísla longint <-Maxint;Maxint>  1:1", 1},
+        {Op::LongInt, "-0", 0, "", 2},
     };
     for (const Case& c : cases)
         Check(c);
@@ -123,6 +137,10 @@ TEST_F(TokenNumbers, PlainDateTimeNumbersAreUnsigned) {
          "Syntaktická chyba v zápisu čísla longint <0;$FFFFFFFF>  1:10", 10},
         {Op::DWord, "x", 4294967295.0, "not (Ch in [''$'',''-'',''0''..''9'',''A''..''F'']) 1:1",
          1},
+        {Op::DWord, "999999999", 999999999, "", 9},
+        {Op::DWord, "$0", 0, "", 2},
+        {Op::DWord, "$0FFFFFFFF", 4294967295.0,
+         "Syntaktická chyba v zápisu čísla longint <0;$FFFFFFFF>  1:10", 10},
     };
     for (const Case& c : cases)
         Check(c);
