@@ -154,7 +154,8 @@ BENCHMARK(WriteAtOnce)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMi
 
 void Generation(benchmark::State& state) {
     PrepareProcess();
-    Load(Project(state));
+    const std::filesystem::path project = Project(state);
+    Load(project.string());
     NullGeneratorHost host;
     for (auto _ : state) {
         const GenerationResult result = GenerateProjectCode(host);
@@ -164,6 +165,14 @@ void Generation(benchmark::State& state) {
     CloseProjectColl();
     state.counters["obj/s"] = benchmark::Counter(
         static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
+    // What was written: screens of more objects hold more case constructs, which share their
+    // layers and so each write the objects of the others.
+    std::error_code ec;
+    std::uintmax_t written = 0;
+    for (const char* ext : {".PRI", ".T10"})
+        written +=
+            std::filesystem::file_size(project.parent_path() / (project.stem().string() + ext), ec);
+    state.counters["out MB"] = static_cast<double>(written) / 1e6;
 }
 BENCHMARK(Generation)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
@@ -270,6 +279,11 @@ std::vector<Figure> Figures() {
                            {std::string(stage) + "/40000", ""},
                            "<= 4.3 x",
                            true});
+    figures.push_back({"Generation 160k / 40k bytes written",
+                       {"Generation/160000", "out MB"},
+                       {"Generation/40000", "out MB"},
+                       "- (the time above against it)",
+                       true});
     for (const char* zoom : {"1", "2", "4"}) {
         figures.push_back({std::string("300-object screen, terminal view, zoom ") + zoom,
                            {std::string("RenderTerminal/") + zoom, ""},
