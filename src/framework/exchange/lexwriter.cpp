@@ -11,8 +11,10 @@ namespace panolcd {
 
 TLexicalElemWriter::TLexicalElemWriter(std::string_view fileName, const CharSet& breakBefore,
                                        int maxWidth)
-    : fileName_(fileName), breakBefore_(breakBefore), maxWidth_(std::clamp(maxWidth, 0, kMaxWidth)),
+    : fileName_(fileName), maxWidth_(std::clamp(maxWidth, 0, kMaxWidth)),
       uncaughtAtStart_(std::uncaught_exceptions()) {
+    for (std::size_t c = 0; c < breakBefore_.size(); ++c)
+        breakBefore_[c] = breakBefore.test(c);
     if (fileName.empty()) {
         ClipBoardStreamMan().BeginWrite();
         clipboard_ = &ClipBoardStreamMan().Stream();
@@ -96,21 +98,9 @@ void TLexicalElemWriter::WriteLine(std::string_view text) {
     Emit(text);
 }
 
-void TLexicalElemWriter::Append(std::string_view text) {
-    const auto remaining =
-        static_cast<std::int64_t>(maxWidth_) - static_cast<std::int64_t>(line_.size());
-    if (remaining < static_cast<std::int64_t>(text.size())) {
-        // Even a buffer holding nothing or only the prefix is written as a line.
-        Emit(line_);
-        line_ = indent_;
-    }
-    line_.append(text);
-}
-
-void TLexicalElemWriter::AppendChar(char c) {
-    if (breakBefore_.test(static_cast<unsigned char>(c)))
-        NewLine();
-    Append(std::string_view(&c, 1));
+void TLexicalElemWriter::Wrap() {
+    Emit(line_);
+    line_ = indent_;
 }
 
 void TLexicalElemWriter::SetIndent(std::string_view text) {

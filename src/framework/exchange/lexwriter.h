@@ -4,6 +4,7 @@
 
 #include "framework/exchange/safetycopy.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <memory>
@@ -42,9 +43,18 @@ public:
     void NewLine();
     // The text and CR LF straight to the output; the line buffer is not touched.
     void WriteLine(std::string_view text);
-    // Wraps first when the text does not fit in the rest of the width.
-    void Append(std::string_view text);
-    void AppendChar(char c);
+    // Wraps first when the text does not fit in the rest of the width. Inline: a project's save
+    // appends every token through them.
+    void Append(std::string_view text) {
+        if (line_.size() + text.size() > static_cast<std::size_t>(maxWidth_))
+            Wrap(); // even a buffer holding nothing or only the prefix is written as a line
+        line_.append(text);
+    }
+    void AppendChar(char c) {
+        if (breakBefore_[static_cast<unsigned char>(c)])
+            NewLine();
+        Append(std::string_view(&c, 1));
+    }
     // Takes effect at the next new line; cut to 31 characters.
     void SetIndent(std::string_view text = {});
 
@@ -55,12 +65,13 @@ public:
 
 private:
     void Emit(std::string_view line);
+    void Wrap();
     void Drop();
 
     std::string fileName_;
     std::unique_ptr<ReplacingFile> file_;
     ByteStream* clipboard_ = nullptr;
-    CharSet breakBefore_;
+    std::array<bool, 256> breakBefore_{};
     int maxWidth_;
     std::string line_;
     std::string indent_;
