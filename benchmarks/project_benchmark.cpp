@@ -165,8 +165,8 @@ void Generation(benchmark::State& state) {
     CloseProjectColl();
     state.counters["obj/s"] = benchmark::Counter(
         static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
-    // What was written: screens of more objects hold more case constructs, which share their
-    // layers and so each write the objects of the others.
+    // What was written, for the time to be set against: scaling is linear only where the larger
+    // project writes as much per object.
     std::error_code ec;
     std::uintmax_t written = 0;
     for (const char* ext : {".PRI", ".T10"})

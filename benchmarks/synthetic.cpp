@@ -73,6 +73,12 @@ void Screen(Writer& w, int screen, int objects, std::size_t& count) {
         // A screen's statement takes one on-key, wait and enter object; the rest are texts.
         if ((kind == 0x0D || kind == 0x0E || kind == 0x0F) && i >= static_cast<int>(kKinds.size()))
             kind = 0x07;
+        // Case constructs take two case layers each while there are free ones (14 a screen). A
+        // construct on the layers of another writes that one's objects too, so screens of more
+        // objects would generate code growing with the square of their objects: the larger
+        // projects would not be the smaller ones' work scaled.
+        if (kind == 0x0C && caseLayer > 29)
+            kind = 0x07;
         const int x = (i * 37) % 200;
         const int y = (i * 23) % 110;
         const int flags = i % 29 == 28 ? 0x80 : 0; // now and then on the help screen
@@ -101,8 +107,6 @@ void Screen(Writer& w, int screen, int objects, std::size_t& count) {
             w.Line(4, ObjectRecord(kind, 1, 1, flags, 0, x, y, "'';'';'';'';'STAV';'';",
                                    Cp("stav stroje"), link));
             w.Header(6, 0x5022, "Varianty Case", "['CaseConstSym';'CaseLayer';'CaseConstComment']");
-            if (caseLayer > 29)
-                caseLayer = 3;
             w.Line(6, PrintfC("('0';$%02X;'", caseLayer) + Cp("Stroj stojí") + "')");
             w.Line(6, PrintfC("('ELSE';$%02X;'", caseLayer + 1) + Cp("Stroj běží") + "')");
             caseLayer += 2;
