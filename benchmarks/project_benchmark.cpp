@@ -167,11 +167,15 @@ void Generation(benchmark::State& state) {
         static_cast<double>(state.range(0) * state.iterations()), benchmark::Counter::kIsRate);
     // What was written, for the time to be set against: scaling is linear only where the larger
     // project writes as much per object.
-    std::error_code ec;
     std::uintmax_t written = 0;
-    for (const char* ext : {".PRI", ".T10"})
-        written +=
+    for (const char* ext : {".PRI", ".T10"}) {
+        std::error_code ec;
+        const std::uintmax_t size =
             std::filesystem::file_size(project.parent_path() / (project.stem().string() + ext), ec);
+        if (ec)
+            state.SkipWithError("a generated file is missing");
+        written += ec ? 0 : size;
+    }
     state.counters["out MB"] = static_cast<double>(written) / 1e6;
 }
 BENCHMARK(Generation)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);

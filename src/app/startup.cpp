@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "build/commandline.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "framework/environment/envcontext.h"
@@ -9,6 +10,7 @@
 #include "framework/records/register.h"
 #include "project/bankfilters.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -27,12 +29,20 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return args;
 }
 
+std::string ProgramPathByName(std::string_view argv0, std::string_view searchPath) {
+    const std::string name = FileNameFromUtf8(argv0.empty() ? "panolcd" : argv0);
+    const std::string found = ResolveProgram(name, searchPath).value_or(name);
+    std::error_code ec;
+    return FromFsPath(std::filesystem::absolute(ToFsPath(found), ec));
+}
+
 std::string ProgramPath(const char* argv0) {
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec)
         return FromFsPath(self);
-    return FromFsPath(std::filesystem::absolute(argv0 ? argv0 : "panolcd", ec));
+    const char* searchPath = std::getenv("PATH");
+    return ProgramPathByName(argv0 ? argv0 : "", searchPath ? searchPath : "");
 }
 
 std::optional<std::string> LocateProgramFiles(const std::string& programPath) {

@@ -18,6 +18,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The running program's full path (Windows-1250), from the system; `argv0` is the fallback.
 std::string ProgramPath(const char* argv0);
+// The fallback: the name the program was started by, a bare name found in `searchPath` as the
+// shell found it (not in the current folder, where another program of that name may be).
+std::string ProgramPathByName(std::string_view argv0, std::string_view searchPath);
 
 // Finds where the program's own files are: beside it, or installed under share/panolcd.
 // Returns the start-up message when the installed program has no folder for the user's

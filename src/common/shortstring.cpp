@@ -14,7 +14,8 @@ void StoreShortString(std::uint8_t* field, std::size_t capacity, std::string_vie
     const std::size_t limit = std::min(capacity, kShortStringMax);
     const std::size_t length = std::min(text.size(), limit);
     field[0] = static_cast<std::uint8_t>(length);
-    std::memcpy(field + 1, text.data(), length);
+    if (length > 0)
+        std::memmove(field + 1, text.data(), length); // the text may be the field's own
     std::memset(field + 1 + length, 0, limit - length);
 }
 

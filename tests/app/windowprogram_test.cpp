@@ -1,5 +1,6 @@
 #include "app/windowprogram.h"
 
+#include "app/startup.h"
 #include "common/paths.h"
 #include "support/test_context.h"
 
@@ -65,6 +66,21 @@ TEST_F(WindowProgram, TheStartedPathIsTakenOutOfTheEnvironment) {
     EXPECT_EQ(std::getenv("PANOLCD_PROGRAM"), nullptr); // what the window starts is not told
     // Started by itself, the window program is the program.
     EXPECT_EQ(ExtractFileName(StartedProgramPath("panolcd-gui")), "panolcd_core_tests");
+}
+
+// Without /proc the program is found by the name it was started with: that name decides which
+// window program is started, so a bare name is the one on PATH, never one in the current folder.
+TEST_F(WindowProgram, AProgramStartedByABareNameIsTheOneOnThePath) {
+    std::filesystem::create_directories(TempDir() / "bin");
+    std::filesystem::create_directories(TempDir() / "other");
+    Program("bin/panolcd");
+    const std::string path = Path("other") + ":" + Path("bin");
+    EXPECT_EQ(ProgramPathByName("panolcd", path), Path("bin/panolcd"));
+    EXPECT_EQ(ProgramPathByName(Path("other/panolcd"), path), Path("other/panolcd"));
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(TempDir());
+    EXPECT_EQ(ProgramPathByName("other/panolcd", path), Path("other/panolcd"));
+    std::filesystem::current_path(current);
 }
 
 TEST_F(WindowProgram, AMissingWindowProgramIsReportedWithWhereItWasLookedFor) {

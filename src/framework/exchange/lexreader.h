@@ -28,7 +28,7 @@ inline constexpr int kErrSemantic = 147;
 
 class TLexicalElemReader {
 public:
-    // The longest line that can be read.
+    // The read buffer: a line with its line end, or the last line of the input, fits in it.
     static constexpr std::size_t kBufferSize = 4096;
 
     // An empty name reads the clipboard stream; otherwise the file (EFOpenError when it cannot
@@ -128,8 +128,8 @@ private:
     std::array<char, kBufferSize> buffer_{};
     std::size_t bufferStart_ = 0; // first byte not yet taken as a line
     std::size_t bufferEnd_ = 0;
-    // The first LF at or after bufferStart_, or bufferEnd_ when there is none; kNoLf: not
-    // searched since the last refill.
+    // The LF found last: the first at or after bufferStart_ while it is not behind it, else
+    // searched anew; bufferEnd_ when there is none; kNoLf: not searched since the last refill.
     std::size_t nextLf_ = kNoLf;
     bool streamDone_ = false;
     bool inputEnded_ = false; // the end mark (character 26) was reached
