@@ -40,31 +40,40 @@ void TCodeExporter::Indent(int delta) {
 void TCodeExporter::Export(std::string_view text, bool lineEnd) {
     if (!OutFile)
         return;
-    std::string_view line = text;
+    // The indentation goes in front of the first text of a line only.
+    const bool indented = AtLineStart && !IndentStr.empty();
     if (AtLineStart) {
-        // The indentation goes in front of the first text of a line only.
-        if (!IndentStr.empty()) {
-            indented_.assign(IndentStr);
-            indented_.append(text);
-            line = indented_;
-        }
         if (!lineEnd)
             AtLineStart = false;
     } else if (lineEnd) {
         AtLineStart = true;
     }
-    // The terminal's lines are ShortStrings: a text that does not fit is cut, and the line is
-    // reported as it would have been. Until a cut, the line written is that line.
-    std::string_view written = line;
-    if (line.size() > kMaxLineLength) {
-        written = line.substr(0, kMaxLineLength);
-        if (!cut_)
-            pending_ = line_;
-        cut_ = true;
+    const std::size_t size = (indented ? IndentStr.size() : 0) + text.size();
+    if (!cut_ && size <= kMaxLineLength) {
+        // Nothing cut: the text goes straight onto the line.
+        if (indented)
+            line_ += IndentStr;
+        line_ += text;
+    } else {
+        std::string_view line = text;
+        if (indented) {
+            indented_.assign(IndentStr);
+            indented_.append(text);
+            line = indented_;
+        }
+        // The terminal's lines are ShortStrings: a text that does not fit is cut, and the line
+        // is reported as it would have been. Until a cut, the line written is that line.
+        std::string_view written = line;
+        if (line.size() > kMaxLineLength) {
+            written = line.substr(0, kMaxLineLength);
+            if (!cut_)
+                pending_ = line_;
+            cut_ = true;
+        }
+        if (cut_)
+            pending_ += line;
+        line_ += written;
     }
-    if (cut_)
-        pending_ += line;
-    line_ += written;
     lineStarted_ = true;
     if (!lineEnd)
         return;

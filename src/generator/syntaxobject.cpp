@@ -158,56 +158,59 @@ StepStatus TSyntaxComposite::NextChild() {
 }
 
 StepStatus TSyntaxComposite::Step() {
-    // Build states: 1 create, (2 sort,) then iterate; emit states: arm, then iterate.
+    // Build states: 1 create, (2 sort,) then iterate; emit states: arm, then iterate. A state
+    // that leads straight to the next runs on here: the driver would only call back.
     const std::uint8_t iterateBuild = sorted_ ? 3 : 2;
     const std::uint8_t armEmit = sorted_ ? 4 : 3;
     const std::uint8_t iterateEmit = sorted_ ? 5 : 4;
-    if (state_ == 1) {
-        Children.clear();
-        // Most nodes have a handful of children: one allocation instead of several regrowths.
-        Children.reserve(8);
-        keys_.clear();
-        if (!CreateChildren()) {
-            state_ = 0;
-            return StepUp;
+    for (;;) {
+        if (state_ == 1) {
+            Children.clear();
+            // Most nodes have a handful of children: one allocation instead of several regrowths.
+            Children.reserve(8);
+            keys_.clear();
+            if (!CreateChildren()) {
+                state_ = 0;
+                return StepUp;
+            }
+            ChildIndex = -1;
+            state_ = sorted_ ? 2 : iterateBuild;
+            continue;
         }
-        ChildIndex = -1;
-        state_ = sorted_ ? 2 : iterateBuild;
-        return StepAgain;
-    }
-    if (sorted_ && state_ == 2) {
-        SortChildren();
-        ChildIndex = -1;
-        state_ = iterateBuild;
-        return StepAgain;
-    }
-    if (state_ == iterateBuild) {
-        if (NextChild() == StepDown)
-            return StepDown;
-        if (!deferred_)
-            return StepUp;
-        state_ = armEmit;
-        return StepAgain;
-    }
-    if (state_ == armEmit) {
-        for (auto& child : Children)
-            child->Start(kEmitPhase);
-        BeforeEmit();
-        ChildIndex = -1;
-        state_ = iterateEmit;
-        return StepAgain;
-    }
-    if (state_ == iterateEmit) {
-        const StepStatus status = NextChild();
-        if (status == StepUp) {
-            AfterEmit();
-            if (deferred_)
-                ChildList().swap(Children);
+        if (sorted_ && state_ == 2) {
+            SortChildren();
+            ChildIndex = -1;
+            state_ = iterateBuild;
+            continue;
         }
-        return status;
+        if (state_ == iterateBuild) {
+            if (NextChild() == StepDown)
+                return StepDown;
+            if (!deferred_)
+                return StepUp;
+            state_ = armEmit;
+            continue;
+        }
+        if (state_ == armEmit) {
+            for (auto& child : Children)
+                child->Start(kEmitPhase);
+            BeforeEmit();
+            ChildIndex = -1;
+            state_ = iterateEmit;
+            continue;
+        }
+        if (state_ == iterateEmit) {
+            const StepStatus status = NextChild();
+            if (status == StepUp) {
+                AfterEmit();
+                if (deferred_)
+                    ChildList().swap(Children);
+            }
+            return status;
+        }
+        state_ = 0;
+        return StepUp;
     }
-    state_ = 0;
-    return StepUp;
 }
 
 void TSyntaxComposite::SortChildren() {
@@ -314,7 +317,7 @@ void TSyntaxTokens::Write() {
 
 TSyntaxElement::TSyntaxElement(TSyntaxParser& parser, TSyntaxObject* parent, std::string_view text)
     : TSyntaxLeaf(parser, parent) {
-    text_ = CutText(text, kElementCap);
+    text_.assign(text.substr(0, kElementCap));
 }
 
 std::string CutText(std::string_view text, std::size_t capacity) {
