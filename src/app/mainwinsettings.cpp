@@ -1,5 +1,6 @@
 #include "app/mainwinsettings.h"
 
+#include "common/text.h"
 #include "framework/environment/paramscanner.h"
 
 #include <optional>
@@ -8,16 +9,6 @@ namespace panolcd {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<std::string> FromHex(std::string_view text) {
     if (text.size() % 2 != 0)

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include <unistd.h>
 
@@ -17,11 +16,6 @@ namespace {
 
 // How `panolcd` tells the window program the path it was started as.
 constexpr const char* kProgramVariable = "PANOLCD_PROGRAM";
-
-bool IsProgramFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::filesystem::path InstalledDir(const std::filesystem::path& exeDir,
                                    std::string_view windowFromExeDir) {
@@ -34,12 +28,12 @@ std::string FindWindowProgram(const std::string& programPath, std::string_view w
     const std::filesystem::path exeDir = ToFsPath(programPath).parent_path();
     const std::filesystem::path name(kWindowProgramName);
     const std::filesystem::path beside = exeDir / name;
-    if (IsProgramFile(beside))
+    if (IsExecutableFile(beside))
         return FromFsPath(beside);
     if (windowFromExeDir.empty())
         return {};
     const std::filesystem::path installed = InstalledDir(exeDir, windowFromExeDir) / name;
-    if (IsProgramFile(installed))
+    if (IsExecutableFile(installed))
         return FromFsPath(installed);
     return {};
 }

@@ -133,10 +133,7 @@ std::optional<std::string> ResolveProgram(std::string_view program, std::string_
         const std::string_view dir = searchPath.substr(0, colon);
         if (!dir.empty()) {
             const std::string candidate = FileNameFromUtf8(dir) + "/" + std::string(program);
-            const std::string bytes = FileNameToUtf8(candidate);
-            std::error_code ignored;
-            if (std::filesystem::is_regular_file(bytes, ignored) &&
-                ::access(bytes.c_str(), X_OK) == 0)
+            if (IsExecutableFile(std::filesystem::path(FileNameToUtf8(candidate))))
                 return candidate;
         }
         if (colon == std::string_view::npos)

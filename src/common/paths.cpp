@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 namespace panolcd {
 namespace {
 
@@ -196,6 +198,11 @@ FileStamp StampOfFile(std::string_view storedName) {
     if (!stamp.exists)
         return {};
     return stamp;
+}
+
+bool IsExecutableFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
 } // namespace panolcd

@@ -20,9 +20,13 @@ void StoreShortString(std::uint8_t* field, std::size_t capacity, std::string_vie
 }
 
 std::string LoadShortString(const std::uint8_t* field, std::size_t capacity) {
+    return std::string(ShortStringView(field, capacity));
+}
+
+std::string_view ShortStringView(const std::uint8_t* field, std::size_t capacity) {
     const std::size_t limit = std::min(capacity, kShortStringMax);
     const std::size_t length = std::min<std::size_t>(field[0], limit);
-    return std::string(reinterpret_cast<const char*>(field + 1), length);
+    return {reinterpret_cast<const char*>(field + 1), length};
 }
 
 } // namespace panolcd

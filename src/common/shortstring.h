@@ -20,5 +20,7 @@ void StoreShortString(std::uint8_t* field, std::size_t capacity, std::string_vie
 
 // Reads a field of `capacity` + 1 bytes.
 std::string LoadShortString(const std::uint8_t* field, std::size_t capacity);
+// The same text read in place: valid while the field's bytes are.
+std::string_view ShortStringView(const std::uint8_t* field, std::size_t capacity);
 
 } // namespace panolcd

@@ -2,6 +2,7 @@
 // Small text helpers over Windows-1250 byte strings. Letter-case rules here are ASCII only, as
 // the keywords, class names and INI names they serve are ASCII.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,23 @@ int CompareTextAscii(std::string_view a, std::string_view b);
 // letters right after their base letter (a < á < ä < b < c < č < d), everything that is no letter
 // before the letters. -1, 0 or 1.
 int CompareTextCp1250(std::string_view a, std::string_view b);
+
+// The value of a hexadecimal digit of either case; -1 for any other character. A table: files
+// hold numbers by the million.
+inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<signed char>(10 + i);
+        values['a' + i] = static_cast<signed char>(10 + i);
+    }
+    return values;
+}();
+constexpr int HexDigit(char c) {
+    return kHexDigitValues[static_cast<unsigned char>(c)];
+}
 
 // Blanks and control characters (codes 0..32) at both ends removed.
 std::string_view TrimBlanks(std::string_view text);

@@ -6,7 +6,6 @@
 #include "common/littleendian.h"
 #include "common/shortstring.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,16 +29,12 @@ public:
     }
     // A text field of `capacity` characters (capacity + 1 bytes).
     std::string Text(std::size_t offset, std::size_t capacity) const {
-        return Fits(offset, capacity + 1) ? LoadShortString(data_.data() + offset, capacity)
-                                          : std::string();
+        return std::string(TextView(offset, capacity));
     }
     // The same text read in place: valid while the record's bytes are.
     std::string_view TextView(std::size_t offset, std::size_t capacity) const {
-        if (!Fits(offset, capacity + 1))
-            return {};
-        const std::size_t length =
-            std::min<std::size_t>(data_[offset], std::min(capacity, kShortStringMax));
-        return {reinterpret_cast<const char*>(data_.data() + offset + 1), length};
+        return Fits(offset, capacity + 1) ? ShortStringView(data_.data() + offset, capacity)
+                                          : std::string_view();
     }
     void SetText(std::size_t offset, std::size_t capacity, std::string_view text) const {
         if (Fits(offset, capacity + 1))

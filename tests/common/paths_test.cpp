@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 namespace panolcd {
 namespace {
 
@@ -46,6 +49,22 @@ TEST_F(PathsOnDisk, FindsFilesWithoutRegardToLetterCase) {
     EXPECT_EQ(FindExistingFile(dir + "\\PROJ\\screens.prg"), file);
     EXPECT_FALSE(FindExistingFile(dir + "/proj/other.prg"));
     EXPECT_FALSE(FindExistingFile(""));
+}
+
+TEST_F(PathsOnDisk, ExecutableFiles) {
+    namespace fs = std::filesystem;
+    const fs::path program = WriteFile("tool", "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const fs::path text = WriteFile("notes.txt", "x");
+    fs::permissions(text, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(TempDir() / "dir");
+    fs::permissions(TempDir() / "dir", fs::perms::owner_all);
+    fs::create_symlink(program, TempDir() / "link");
+    const std::pair<const char*, bool> cases[] = {
+        {"tool", true}, {"link", true}, {"notes.txt", false}, {"dir", false}, {"missing", false},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(IsExecutableFile(TempDir() / name), expected) << name;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string_view>
 
 namespace panolcd {
 namespace {
@@ -27,6 +28,23 @@ TEST(ShortString, FieldTakesCapacityPlusOneBytes) {
 TEST(ShortString, LengthByteIsClampedWhenRead) {
     std::array<std::uint8_t, 5> field = {200, 'a', 'b', 'c', 'd'};
     EXPECT_EQ(LoadShortString(field.data(), 4), "abcd");
+    // Read in place the same way, and never past 255 characters whatever the capacity.
+    EXPECT_EQ(ShortStringView(field.data(), 4), "abcd");
+    EXPECT_EQ(ShortStringView(field.data(), 4).data(), reinterpret_cast<const char*>(&field[1]));
+    std::array<std::uint8_t, 300> wide{};
+    wide[0] = 255;
+    EXPECT_EQ(ShortStringView(wide.data(), 1000).size(), 255u);
+}
+
+TEST(ShortString, StoredFromEmptyAndFromItsOwnBytes) {
+    std::array<std::uint8_t, 6> field = {3, 'x', 'y', 'z', 'q', 'q'};
+    StoreShortString(field.data(), 5, std::string_view()); // a view of no bytes at all
+    EXPECT_EQ(field, (std::array<std::uint8_t, 6>{0, 0, 0, 0, 0, 0}));
+    field = {3, 'x', 'y', 'z', 0, 0};
+    // The field's own text, one character on: overlapping bytes are moved, not mixed.
+    StoreShortString(field.data(), 5, std::string_view(reinterpret_cast<char*>(&field[2]), 2));
+    EXPECT_EQ(LoadShortString(field.data(), 5), "yz");
+    EXPECT_EQ(field[3], 0);
 }
 
 } // namespace

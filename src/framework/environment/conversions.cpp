@@ -22,15 +22,6 @@ constexpr int kTextBadExtension = 132;
 constexpr int kTextBadFileName = 133;
 constexpr int kTextIoError = 131;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char u = AsciiUpper(c);
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 std::string_view SkipLeadingBlanks(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))

@@ -119,13 +119,7 @@ void TDBExporter::BeginDatabase(Level& level) {
     // A copy: the pointer initiators remember what they wrote. A spare copy serves as well, as
     // every record's values are written before its pointers are read.
     level.source = iniciators;
-    const auto spare = std::ranges::find(spare_, iniciators, [](const auto& s) { return s.first; });
-    if (spare != spare_.end()) {
-        level.iniciators = std::move(spare->second);
-        spare_.erase(spare);
-    } else {
-        level.iniciators = CloneAs(*iniciators);
-    }
+    level.iniciators = copies_.Take(*iniciators);
     level.valuesSize = level.iniciators->GetIniciatorRecSize();
     std::size_t offset = 0;
     for (int i = 0; i < level.iniciators->Count(); ++i) {
@@ -218,8 +212,7 @@ void TDBExporter::NextIniciator(Level& level) {
 
 void TDBExporter::EndDatabase() {
     writer_->AppendChar('>');
-    if (levels_.back().iniciators)
-        spare_.emplace_back(levels_.back().source, std::move(levels_.back().iniciators));
+    copies_.Keep(levels_.back().source, std::move(levels_.back().iniciators));
     levels_.pop_back();
     if (levels_.empty()) {
         state_ = State::Finish;

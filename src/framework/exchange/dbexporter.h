@@ -4,19 +4,18 @@
 // databases it holds, one indentation level deeper.
 
 #include "framework/exchange/steprunner.h"
+#include "framework/records/initiatorcoll.h"
 
 #include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace panolcd {
 
 class TDataBase;
 class TLexicalElemWriter;
-class TRecIniciatorColl;
 
 // The writer settings of database text: the characters that always start a line.
 std::bitset<256> DatabaseTextBreakChars();
@@ -66,9 +65,7 @@ private:
     TDataBase& root_;
     bool toFile_;
     std::vector<Level> levels_;
-    // Copies of finished levels, handed to the next database of the same columns: a project
-    // holds thousands of small nested databases of a few kinds.
-    std::vector<std::pair<const TRecIniciatorColl*, std::unique_ptr<TRecIniciatorColl>>> spare_;
+    IniciatorCopies copies_; // of finished levels, for the next database of the same columns
     std::vector<std::uint8_t> values_; // a record's values as written, reused
     std::string indent_;
     State state_ = State::Begin;

@@ -112,15 +112,8 @@ void TDBImporter::ReadHeader() {
         return;
     }
     level.source = dscr->Iniciators.get();
-    const auto spare =
-        std::ranges::find(spare_, level.source, [](const auto& s) { return s.first; });
-    const bool reused = spare != spare_.end();
-    if (reused) {
-        level.iniciators = std::move(spare->second);
-        spare_.erase(spare);
-    } else {
-        level.iniciators = CloneAs(*dscr->Iniciators);
-    }
+    bool reused = false;
+    level.iniciators = copies_.Take(*level.source, &reused);
     levels_.push_back(std::move(level));
     TRecIniciatorColl& iniciators = *levels_.back().iniciators;
     if (!iniciators.ImportHeaderListOK(*reader_))
@@ -194,7 +187,7 @@ void TDBImporter::CreateRecord() {
 void TDBImporter::EndDatabase() {
     Level level = std::move(levels_.back());
     levels_.pop_back();
-    spare_.emplace_back(level.source, std::move(level.iniciators));
+    copies_.Keep(level.source, std::move(level.iniciators));
     instByte_ = level.savedInstByte;
     level.database->NoAttach = false;
     if (levels_.empty()) {

@@ -4,11 +4,11 @@
 // the target is not touched; a failed import frees everything it built.
 
 #include "framework/exchange/steprunner.h"
+#include "framework/records/initiatorcoll.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -16,7 +16,6 @@ namespace panolcd {
 class TDataBase;
 class TLexicalElemReader;
 class TRecElIniciatorObj;
-class TRecIniciatorColl;
 
 class TDBImporter final : public StepMachine {
 public:
@@ -62,9 +61,7 @@ private:
     int insertIx_;
     int filterIx_;
     std::vector<Level> levels_;
-    // Copies of finished levels, handed to the next database of the same columns: a project
-    // holds thousands of small nested databases of a few kinds.
-    std::vector<std::pair<const TRecIniciatorColl*, std::unique_ptr<TRecIniciatorColl>>> spare_;
+    IniciatorCopies copies_; // of finished levels, for the next database of the same columns
     std::unique_ptr<TDataBase> built_; // the finished top-level database, waiting for the commit
     char marker_ = 0;
     std::uint8_t instByte_ = 0; // shared by all databases of one import

@@ -1,5 +1,6 @@
 // Number and date-time tokens of the token reader.
 
+#include "common/text.h"
 #include "framework/environment/conversions.h"
 #include "framework/exchange/datetimetoken.h"
 #include "framework/exchange/lexreader.h"
@@ -25,7 +26,7 @@ bool IsDecimal(char c) {
 }
 
 bool IsHexDigit(char c) {
-    return IsDecimal(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return HexDigit(c) >= 0;
 }
 
 bool IsDecimalOrMinus(char c) {
@@ -80,11 +81,7 @@ std::optional<TLexicalElemReader::PlainNumber> TLexicalElemReader::TakePlainNumb
         std::size_t end = start + 1;
         std::uint32_t bits = 0;
         for (; end < line_.size() && end - start <= 8; ++end) {
-            const char c = line_[end];
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : -1;
+            const int digit = HexDigit(line_[end]);
             if (digit < 0)
                 break;
             bits = bits << 4 | static_cast<std::uint32_t>(digit);

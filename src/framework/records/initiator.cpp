@@ -299,10 +299,8 @@ bool TPStrElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 }
 
 void TPStrElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
-    const std::size_t capacity =
-        StoredSize == 0 ? 0 : std::min<std::size_t>(StoredSize - 1u, kShortStringMax);
-    const std::string_view text(reinterpret_cast<const char*>(data + 1),
-                                StoredSize == 0 ? 0 : std::min<std::size_t>(data[0], capacity));
+    const std::string_view text =
+        StoredSize == 0 ? std::string_view() : ShortStringView(data, StoredSize - 1u);
     // Most texts need neither a replaced character nor a second kind of quote.
     const char special[] = {'\'', RecordChar, FileChar};
     if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {

@@ -207,4 +207,22 @@ void TRecIniciatorColl::GetInicCollCSVHeaderStr(std::string& text) const {
     }
 }
 
+std::unique_ptr<TRecIniciatorColl> IniciatorCopies::Take(const TRecIniciatorColl& source,
+                                                         bool* reused) {
+    const auto kept = std::ranges::find(kept_, &source, [](const auto& k) { return k.first; });
+    if (reused != nullptr)
+        *reused = kept != kept_.end();
+    if (kept == kept_.end())
+        return CloneAs(source);
+    std::unique_ptr<TRecIniciatorColl> copy = std::move(kept->second);
+    kept_.erase(kept);
+    return copy;
+}
+
+void IniciatorCopies::Keep(const TRecIniciatorColl* source,
+                           std::unique_ptr<TRecIniciatorColl> copy) {
+    if (source != nullptr && copy)
+        kept_.emplace_back(source, std::move(copy));
+}
+
 } // namespace panolcd

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -71,6 +72,21 @@ private:
 
     std::unique_ptr<std::vector<TRecElIniciatorObj*>> headerElColl_;
     TypedItems<TRecElIniciatorObj> iniciators_;
+};
+
+// Copies of initiator collections kept for the next database of the same columns, by the
+// collection they copy: a project holds thousands of small nested databases of a few kinds, and
+// a copy made through an object stream costs more than the database's records.
+class IniciatorCopies {
+public:
+    // A kept copy of `source`, taken out, else a new one; `reused` (when given) tells which.
+    std::unique_ptr<TRecIniciatorColl> Take(const TRecIniciatorColl& source,
+                                            bool* reused = nullptr);
+    // Keeps `copy` of `source`; nothing without either.
+    void Keep(const TRecIniciatorColl* source, std::unique_ptr<TRecIniciatorColl> copy);
+
+private:
+    std::vector<std::pair<const TRecIniciatorColl*, std::unique_ptr<TRecIniciatorColl>>> kept_;
 };
 
 } // namespace panolcd

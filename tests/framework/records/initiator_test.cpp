@@ -584,5 +584,33 @@ TEST_F(InitiatorTest, OtherClassesHaveNoNestedDatabase) {
     EXPECT_TRUE(record.databases.empty());
 }
 
+// The exporter and importer keep a finished database's copy of its columns for the next one.
+TEST_F(InitiatorTest, CopiesAreKeptPerSourceAndHandedOutOnce) {
+    TRecIniciatorColl fonts;
+    fonts.Insert(Named<TByteElIniciatorObj>("FontNum"));
+    TRecIniciatorColl screens;
+    screens.Insert(Named<TByteElIniciatorObj>("ScrNum"));
+    IniciatorCopies copies;
+    bool reused = true;
+    std::unique_ptr<TRecIniciatorColl> first = copies.Take(fonts, &reused);
+    EXPECT_FALSE(reused);
+    ASSERT_EQ(first->Count(), 1);
+    EXPECT_NE(first.get(), &fonts);
+    EXPECT_EQ(first->Iniciator(0)->IniName(), "FontNum");
+    const TRecIniciatorColl* kept = first.get();
+    copies.Keep(&fonts, std::move(first));
+    EXPECT_FALSE(copies.Take(screens, &reused) == nullptr);
+    EXPECT_FALSE(reused); // another source's copy is not handed out
+    std::unique_ptr<TRecIniciatorColl> again = copies.Take(fonts, &reused);
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(again.get(), kept);
+    copies.Take(fonts, &reused); // taken once: the next is new
+    EXPECT_FALSE(reused);
+    copies.Keep(nullptr, std::move(again)); // nothing to file it under: dropped
+    copies.Keep(&fonts, nullptr);
+    copies.Take(fonts, &reused);
+    EXPECT_FALSE(reused);
+}
+
 } // namespace
 } // namespace panolcd
