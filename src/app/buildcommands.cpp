@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/programtitle.h"
 #include "common/text.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/msgbox.h"
@@ -23,9 +24,26 @@ void NotSetUp(std::string_view text) {
     MsgBox("", FileNameFromUtf8(text), mb::kIconError | mb::kOk);
 }
 
-void Announce(MainFormPort& port, FileRecId record, std::uint8_t command) {
+std::uint32_t Announce(MainFormPort& port, FileRecId record, std::uint8_t command) {
     WindowsCtx().fileCmds.Of(record).Command = command;
-    port.BroadcastFileCmd(record);
+    return port.BroadcastFileCmd(record);
+}
+
+// The lines of the compiler's output the failure message repeats.
+constexpr std::size_t kOutputLinesInMessage = 8;
+
+// The last `count` non-empty lines of `text`, as the user reads them.
+std::string LastLines(std::string_view text, std::size_t count) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    std::size_t from = text.size();
+    for (std::size_t lines = 0; from > 0 && lines < count; ++lines) {
+        const std::size_t newline = text.rfind('\n', from - 1);
+        from = newline == std::string_view::npos ? 0 : newline;
+    }
+    if (from < text.size() && text[from] == '\n')
+        ++from;
+    return ProgramOutputText(text.substr(from));
 }
 
 } // namespace
@@ -64,7 +82,14 @@ bool BuildCommands::CompilerRunning() {
     return launcher_.Child().running;
 }
 
-bool BuildCommands::MayGoOn() {
+std::string BuildCommands::WinePrefix() {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0')
+        return FileNameFromUtf8(prefix);
+    const char* home = std::getenv("HOME");
+    return FileNameFromUtf8(home == nullptr ? "" : home) + "/.wine";
+}
+
+bool BuildCommands::MayStopCompile() {
     if (!CompilerRunning())
         return true;
     // A hung compiler would otherwise stay, and a second one write the same files.
@@ -76,14 +101,33 @@ bool BuildCommands::MayGoOn() {
 }
 
 void BuildCommands::StopCompile() {
+    CollectOutput();
     launcher_.StopChild();
+    EndWait(Utf8ToCp1250("Překlad zastaven"));
+}
+
+void BuildCommands::EndWait(const std::string& status) {
     waiting_ = false;
     lastSeen_.reset();
-    status_(Utf8ToCp1250("Překlad zastaven"));
+    status_(status);
+}
+
+void BuildCommands::CollectOutput() {
+    const std::string bytes = launcher_.TakeChildOutput();
+    if (bytes.empty())
+        return;
+    // A compiler that writes without end is shown by its last lines, whole.
+    constexpr std::size_t kKept = 256 * 1024;
+    output_ += bytes;
+    if (output_.size() > kKept) {
+        const std::size_t cut = output_.find('\n', output_.size() - kKept);
+        output_.erase(0, cut == std::string::npos ? output_.size() - kKept : cut + 1);
+    }
+    port_.ShowCompilerOutput(ProgramOutputText(output_));
 }
 
 void BuildCommands::Compile(bool generate) {
-    if (!MayGoOn())
+    if (!MayStopCompile())
         return;
     const TDataBase* project = ProjectColl();
     if (project != nullptr && project->DBFileName.empty()) {
@@ -92,14 +136,23 @@ void BuildCommands::Compile(bool generate) {
         return;
     }
     const std::string& program = WindowsCtx().fileCmds.Prg.FileName;
-    if (project == nullptr && (program.empty() || SameTextAscii(program, kNonameFile))) {
+    if (project == nullptr && program.empty()) {
+        MsgBox("", Utf8ToCp1250("Není otevřen projekt ani program, není co přeložit."),
+               mb::kIconInformation | mb::kOk);
+        return;
+    }
+    if (project == nullptr && SameTextAscii(program, kNonameFile)) {
         MsgBox("", Utf8ToCp1250("Projekt *.PRG je třeba nejdříve uložit"),
                mb::kIconInformation | mb::kOk);
         return;
     }
     // Whatever the last compile said is no news of this one.
     Forget();
-    Announce(port_, FileRecId::Prg, fcSave);
+    // The compiler reads the file: text the user chose not to save must not pass for compiled.
+    if ((Announce(port_, FileRecId::Prg, fcSave) & kSaveNotDone) != 0) {
+        status_(Utf8ToCp1250("Překlad se nespustil: program nebyl uložen"));
+        return;
+    }
     Announce(port_, FileRecId::Ed, fcSave);
     WindowsCtx().fileCmds.Saved.Set("", fcClearErrMark);
     port_.BroadcastFileCmd(FileRecId::Saved);
@@ -126,12 +179,16 @@ void BuildCommands::Compile(bool generate) {
     const char* searchPath = std::getenv("PATH");
     const std::optional<std::string> compiler =
         ResolveProgram(command->program, searchPath == nullptr ? "" : searchPath);
-    std::optional<std::string> result;
-    if (compiler) {
-        CommandLine resolved = *command;
-        resolved.program = *compiler;
-        result = ResultFilePath(resolved);
+    if (!compiler) {
+        NotStarted(*command,
+                   StartFailureText(command->program, ExtractFilePath(BaseFile()),
+                                    searchPath == nullptr ? "" : searchPath),
+                   true);
+        return;
     }
+    CommandLine resolved = *command;
+    resolved.program = *compiler;
+    const std::optional<std::string> result = ResultFilePath(resolved);
     if (!result) {
         // Nothing could ever be read: say so rather than wait for ever.
         resultPath_.clear();
@@ -139,22 +196,33 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconError | mb::kOk);
         return;
     }
-    // Relative to the program's directory, in whatever letter case the file has.
-    resultPath_ = ExpandFileName(*result, ExtractFilePath(BaseFile()));
+    // Relative to the program's directory, in whatever letter case the file has; a Windows
+    // compiler's own folder as Wine names it.
+    resultPath_ = ExpandFileName(FromWineName(*result, WinePrefix()), ExtractFilePath(BaseFile()));
+    std::string kept;
     if (const std::optional<std::filesystem::path> old = FindExistingFile(resultPath_)) {
-        std::error_code ignored;
-        std::filesystem::remove(*old, ignored);
+        std::error_code ec;
+        if (!std::filesystem::remove(*old, ec) || ec)
+            kept = FromFsPath(*old);
     }
-    if (!Start(*command, true)) {
-        status_("");
+    // A result file that stays as it is now was written by an earlier compile.
+    before_ = StampOfFile(resultPath_);
+    output_.clear();
+    port_.ShowCompilerOutput("");
+    if (!Start(*command, true))
         return;
-    }
-    status_(Utf8ToCp1250("Překlad běží"));
     waiting_ = true;
     lastSeen_.reset();
+    status_(kept.empty() ? Utf8ToCp1250("Překlad běží")
+                         : Utf8ToCp1250("Překlad běží; starý výsledek ") + kept +
+                               Utf8ToCp1250(" nelze smazat, čeká se na nový"));
 }
 
 void BuildCommands::Forget() {
+    if (CompilerRunning()) {
+        CollectOutput();
+        launcher_.StopChild();
+    }
     waiting_ = false;
     resultPath_.clear();
     lastSeen_.reset();
@@ -163,7 +231,7 @@ void BuildCommands::Forget() {
 }
 
 void BuildCommands::Run() {
-    if (!MayGoOn())
+    if (!MayStopCompile())
         return;
     if (loaderTemplate.empty()) {
         NotSetUp("Zavaděč není nastaven (Nastavení → Spuštění programu)");
@@ -181,23 +249,39 @@ void BuildCommands::Run() {
     Start(*command, false);
 }
 
+void BuildCommands::NotStarted(const CommandLine& command, const std::string& reason,
+                               bool compiler) {
+    // The tools are the user's setting, not a fault of the program: an ordinary message.
+    const std::string what =
+        Utf8ToCp1250(compiler ? "Překlad se nespustil" : "Zavaděč se nespustil");
+    if (compiler)
+        EndWait(what);
+    CaptionedMsgBox(kProgramTitle,
+                    what + ".\n" + reason + Utf8ToCp1250("\nPříkazová řádka: ") + command.text,
+                    mb::kIconError | mb::kOk);
+}
+
 bool BuildCommands::Start(const CommandLine& command, bool child) {
     std::string reason;
     const std::string dir = ExtractFilePath(BaseFile());
     if (child ? launcher_.StartChild(command, dir, reason) : launcher_.Start(command, dir, reason))
         return true;
-    ReportInternalError(reason + "\n" + command.text);
+    NotStarted(command, reason, child);
     return false;
 }
 
 void BuildCommands::Tick() {
     if (!waiting_ || resultPath_.empty())
         return;
+    CollectOutput();
     // Asked before the file is looked for: a compiler gone by now wrote all it ever will.
     const ChildState child = launcher_.Child();
+    if (child.exited)
+        CollectOutput();
     const std::optional<std::filesystem::path> file = FindExistingFile(resultPath_);
     const FileStamp seen = file ? StampOfFile(FromFsPath(*file)) : FileStamp();
-    if (!seen.exists) {
+    // An earlier compile's file that could not be removed is no result of this one.
+    if (!seen.exists || seen == before_) {
         if (child.exited)
             NoResult(child);
         return; // not written yet
@@ -215,19 +299,20 @@ void BuildCommands::Tick() {
 }
 
 void BuildCommands::NoResult(const ChildState& child) {
-    waiting_ = false;
     const std::string how = child.crashed ? Utf8ToCp1250("Překladač byl ukončen")
                                           : Utf8ToCp1250("Překladač skončil (kód ") +
                                                 std::to_string(child.exitCode) + ")";
-    status_(how);
-    MsgBox("", how + Utf8ToCp1250(" a nezapsal výsledek ") + resultPath_, mb::kIconError | mb::kOk);
+    EndWait(how);
+    std::string text = how + Utf8ToCp1250(" a nezapsal výsledek ") + resultPath_;
+    if (const std::string tail = LastLines(output_, kOutputLinesInMessage); !tail.empty())
+        text += Utf8ToCp1250("\n\nJeho výstup končí:\n") + tail;
+    MsgBox("", text, mb::kIconError | mb::kOk);
 }
 
 void BuildCommands::CheckResult(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return; // the next tick tries again
-    waiting_ = false;
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -235,6 +320,7 @@ void BuildCommands::CheckResult(const std::filesystem::path& file) {
     const std::optional<CompilerReport> report =
         ParseCompilerReport(lines, FromFsPath(file), error);
     if (!report) {
+        EndWait(Utf8ToCp1250("Výsledek překladu nelze přečíst"));
         MsgBox("", error, mb::kIconError | mb::kOk);
         return;
     }
@@ -242,17 +328,19 @@ void BuildCommands::CheckResult(const std::filesystem::path& file) {
     result_.line = report->line;
     result_.begin = report->begin;
     result_.end = report->end;
-    // A file named without its directory lies beside the program.
-    result_.file = report->file.empty() || HasDirectoryPart(report->file)
-                       ? report->file
-                       : ExpandFileName(report->file, ExtractFilePath(BaseFile()));
+    // A Windows compiler names the file as Wine showed it; one named without its directory
+    // lies beside the program.
+    const std::string named = FromWineName(report->file, WinePrefix());
+    result_.file = named.empty() || HasDirectoryPart(named)
+                       ? named
+                       : ExpandFileName(named, ExtractFilePath(BaseFile()));
     if (!records.Prg.FileName.empty() && SameTextCp1250(records.Prg.FileName, result_.file))
         result_.where = ErrorPlace::Program;
     else if (!records.Pri.FileName.empty() && SameTextCp1250(records.Pri.FileName, result_.file))
         result_.where = ErrorPlace::Screens;
     else
         result_.where = ErrorPlace::Other;
-    status_(CompileStatusText(*report));
+    EndWait(CompileStatusText(*report));
     if (ReportsError(*report))
         port_.ShowErrorLocation(result_);
 }

@@ -36,6 +36,9 @@ public:
     void Compile(bool generate);
     void Run();
     bool CompilerRunning();
+    // Asks whether to stop a compiler that still runs and stops it; false when the user keeps
+    // it running.
+    bool MayStopCompile();
     // Stops the compiler and ends the wait for it.
     void StopCompile();
     // The system tick: while waiting, reads a result file that stood still since the last tick.
@@ -43,17 +46,26 @@ public:
     bool Waiting() const { return waiting_; }
     const TCompileResult& Result() const { return result_; }
     void ClearResult() { result_.Clear(); }
-    // The project went away: no compile of it is waited for or told of any more.
+    // The project went away: its compiler is stopped, and no compile of it is waited for or
+    // told of any more.
     void Forget();
     const std::string& ResultPath() const { return resultPath_; }
 
+    // Where Wine keeps its drives: $WINEPREFIX, else ~/.wine.
+    static std::string WinePrefix();
+
 private:
-    bool MayGoOn();
     // `child`: the compiler, kept to be watched and stopped; else the loader, left to itself.
     bool Start(const CommandLine& command, bool child);
+    // Tells that a tool could not be started, and why.
+    void NotStarted(const CommandLine& command, const std::string& reason, bool compiler);
     // The compiler ended without a result file: it says so rather than wait for ever.
     void NoResult(const ChildState& child);
     void CheckResult(const std::filesystem::path& file);
+    // Ends the wait with `status` on the status bar.
+    void EndWait(const std::string& status);
+    // Takes what the compiler wrote since the last look and shows it.
+    void CollectOutput();
 
     MainFormPort& port_;
     ProcessLauncher& launcher_;
@@ -64,6 +76,10 @@ private:
     bool waiting_ = false;
     // The result file's size and time at the last tick, to see that it is written out.
     std::optional<FileStamp> lastSeen_;
+    // The result file as this compile found it: a file still so is an earlier compile's.
+    FileStamp before_;
+    // The compiler's output of this compile, for the message when it fails.
+    std::string output_;
 };
 
 } // namespace panolcd

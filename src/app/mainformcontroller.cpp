@@ -268,8 +268,11 @@ bool MainFormController::ActionEnabled(std::string_view name) const {
     if (name == "CloseProject_Action" || name == "SaveProject_Action" ||
         name == "SaveProjectAs_Action")
         return projectOpen || !WindowsCtx().fileCmds.Prg.FileName.empty();
-    if (name == "OpenEdPRG_Action" || name == "OpenEdPRI_Action")
+    if (name == "OpenEdPRG_Action" || name == "OpenEdPRI_Action" || name == "GenPRI_Action")
         return projectOpen;
+    // A compile or a run needs a project or a program to work on.
+    if (name == "GenPRIandCompile_Action" || name == "Compile_Action" || name == "RunPRG_Action")
+        return projectOpen || !WindowsCtx().fileCmds.Prg.FileName.empty();
     if (name == "SavePRG_Action" || name == "SavePRGAs_Action" ||
         name == "ImportFileToEditor_Action")
         return active == ChildKind::PrgEditor || active == ChildKind::GeneralEditor;

@@ -61,6 +61,9 @@ public:
     virtual void CreateRootWindow(TDataBase& project, TDBRecordObj* rootRecord) = 0;
     // Closes the windows that show project records without asking (the project goes away).
     virtual void CloseProjectWindows() = 0;
+    // Asked before the project or bare program closes: a compiler that still runs is stopped
+    // when the user agrees. False: the user keeps it, and the project stays open.
+    virtual bool MayEndCompile() = 0;
     // The project or bare program was closed: nothing of its work may be told of after.
     virtual void ProjectClosed() = 0;
     // Restores and raises the PRG editor; false when there is none.
@@ -70,6 +73,9 @@ public:
     // Creates the PRG editor on the file of the PRG file record.
     virtual void CreatePrgEditor() = 0;
 
+    // What the compiler of this compile wrote to its standard output and error so far
+    // (Windows-1250); empty when a compile starts.
+    virtual void ShowCompilerOutput(const std::string& text) = 0;
     // Brings the editor of the compiler's error forward (opening it when needed) and shows the
     // error there.
     virtual void ShowErrorLocation(const TCompileResult& result) = 0;

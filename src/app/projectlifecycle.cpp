@@ -146,6 +146,12 @@ void ProjectLifeCycle::OpenProjectAction() {
 }
 
 bool ProjectLifeCycle::QuerySave() {
+    // The editors keep a No until the query is over, so that saving the project leaves their
+    // text alone.
+    struct QueryEnd {
+        ProjectLifeCycle& cycle;
+        ~QueryEnd() { cycle.Announce(FileRecId::Saved, "", fcQueryDone); }
+    } const end{*this};
     // An editor whose save did not happen stops the rest: nothing more is asked.
     if ((AnnounceCommand(FileRecId::Prg, fcAskSave) & kSaveNotDone) != 0 ||
         (AnnounceCommand(FileRecId::Ed, fcAskSave) & kSaveNotDone) != 0)
@@ -168,7 +174,8 @@ void ProjectLifeCycle::DiscardProject() {
 }
 
 bool ProjectLifeCycle::CloseProjectAction() {
-    if (!QuerySave())
+    // Its compiler would go on writing beside a project no longer open.
+    if (!port_.MayEndCompile() || !QuerySave())
         return false;
     DiscardProject();
     Announce(FileRecId::Pri, "", fcCloseNoAsk);
@@ -180,7 +187,7 @@ bool ProjectLifeCycle::CloseProjectAction() {
 }
 
 bool ProjectLifeCycle::QueryExit() {
-    return QuerySave();
+    return port_.MayEndCompile() && QuerySave();
 }
 
 void ProjectLifeCycle::RunProjectCmd(ProjectCmd command, const std::string& lastProject) {
@@ -340,18 +347,19 @@ bool ProjectLifeCycle::SaveInPlace() {
     if (TDataBase* project = ProjectColl()) {
         if (!CommitPendingEdits() || !store_.Save(project->DBFileName))
             return false;
-        AnnounceCommand(FileRecId::Prg, fcSave);
-        AnnounceCommand(FileRecId::Ed, fcSave);
+        const std::uint32_t replies =
+            AnnounceCommand(FileRecId::Prg, fcSave) | AnnounceCommand(FileRecId::Ed, fcSave);
         if (TDataBase* saved = ProjectColl())
             saved->ClearModified();
         port_.BroadcastEditCmd(ecAfterSave);
-        return true;
+        // The project is written; a program left unsaved is no saved work.
+        return (replies & kSaveNotDone) == 0;
     }
     if (!ProgramEditorReady())
         return false;
-    AnnounceCommand(FileRecId::Prg, fcSave);
-    AnnounceCommand(FileRecId::Ed, fcSave);
-    return true;
+    const std::uint32_t replies =
+        AnnounceCommand(FileRecId::Prg, fcSave) | AnnounceCommand(FileRecId::Ed, fcSave);
+    return (replies & kSaveNotDone) == 0;
 }
 
 bool ProjectLifeCycle::SaveAs(const std::string& name) {
@@ -362,20 +370,21 @@ bool ProjectLifeCycle::SaveAs(const std::string& name) {
     if (project == nullptr) {
         if (!ProgramEditorReady())
             return false;
-        Announce(FileRecId::Prg, name, fcSaveAs);
-        AnnounceCommand(FileRecId::Ed, fcSave);
-        return true;
+        const std::uint32_t replies =
+            Announce(FileRecId::Prg, name, fcSaveAs) | AnnounceCommand(FileRecId::Ed, fcSave);
+        return (replies & kSaveNotDone) == 0;
     }
     if (!CommitPendingEdits() || !store_.Save(name))
         return false;
     if (TDataBase* saved = ProjectColl())
         saved->DBFileName = name;
-    Announce(FileRecId::Prg, ExistingSpelling(ProgramNameFor(name)), fcSaveAs);
-    AnnounceCommand(FileRecId::Ed, fcSave);
+    const std::uint32_t replies =
+        Announce(FileRecId::Prg, ExistingSpelling(ProgramNameFor(name)), fcSaveAs) |
+        AnnounceCommand(FileRecId::Ed, fcSave);
     if (TDataBase* saved = ProjectColl())
         saved->ClearModified();
     port_.BroadcastEditCmd(ecAfterSave);
-    return true;
+    return (replies & kSaveNotDone) == 0;
 }
 
 bool ProjectLifeCycle::MayReplace(const FileChoice& choice, const std::string& name) {

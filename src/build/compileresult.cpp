@@ -1,9 +1,13 @@
 #include "build/compileresult.h"
 
 #include "common/cp1250.h"
+#include "common/paths.h"
 #include "common/text.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace panolcd {
 namespace {
@@ -65,6 +69,34 @@ std::optional<CompilerReport> ParseCompilerReport(const std::vector<std::string>
         !ReadInteger(lines, fileName, "ERRPOSEND", report.end, error))
         return std::nullopt;
     return report;
+}
+
+std::string FromWineName(std::string_view name, std::string_view winePrefix) {
+    const char letter = name.empty() ? '\0' : AsciiUpper(name[0]);
+    const bool drive = letter >= 'A' && letter <= 'Z' && name.size() >= 2 && name[1] == ':' &&
+                       (name.size() == 2 || name[2] == '\\' || name[2] == '/');
+    if (!drive)
+        return std::string(name);
+    namespace fs = std::filesystem;
+    const std::string device(1, static_cast<char>(letter - 'A' + 'a'));
+    const fs::path link = ToFsPath(std::string(winePrefix) + "/dosdevices/" + device + ":");
+    std::error_code ec;
+    fs::path root = fs::read_symlink(link, ec);
+    if (ec) {
+        if (letter != 'Z')
+            return std::string(name);
+        root = "/";
+    } else if (root.is_relative()) {
+        root = (link.parent_path() / root).lexically_normal();
+    }
+    std::string rest(name.substr(std::min<std::size_t>(name.size(), 3)));
+    for (char& c : rest)
+        if (c == '\\')
+            c = '/';
+    std::string base = FromFsPath(root);
+    if (base.empty() || base.back() != '/')
+        base += '/';
+    return base + rest;
 }
 
 bool ReportsError(const CompilerReport& report) {

@@ -40,6 +40,11 @@ std::string Unquote(std::string_view value);
 std::optional<CompilerReport> ParseCompilerReport(const std::vector<std::string>& lines,
                                                   std::string_view fileName, std::string& error);
 
+// A name as a Windows compiler run by Wine writes it ("Z:\\DIR\\A.PRG") as the file it stands
+// for here: the drive through `winePrefix`/dosdevices, where Wine keeps its drives, Z: being the
+// root when the prefix has no link for it. Other names come back as they are.
+std::string FromWineName(std::string_view name, std::string_view winePrefix);
+
 // "Err=N: text", or "Překlad OK" for code 0 with no text (Windows-1250).
 std::string CompileStatusText(const CompilerReport& report);
 bool ReportsError(const CompilerReport& report);

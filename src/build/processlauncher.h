@@ -1,7 +1,7 @@
 #pragma once
 // Starting an external program: the loader, left to run on its own, and the compiler, kept as a
 // child so that the user can see it run and stop it. The Qt side starts them; tests record what
-// would have run.
+// would have run. The compiler's output is collected for the user to read.
 
 #include "build/commandline.h"
 
@@ -30,6 +30,8 @@ public:
     virtual ChildState Child() = 0;
     // Ends the child and whatever it started, and waits until it is gone.
     virtual void StopChild() = 0;
+    // What the child wrote to its standard output and error since the last call, as bytes.
+    virtual std::string TakeChildOutput() = 0;
 };
 
 } // namespace panolcd

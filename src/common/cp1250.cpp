@@ -190,6 +190,35 @@ std::string Utf8ToCp1250(std::string_view utf8, char replacement) {
     return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();)
+        if (!DecodeUtf8(bytes, pos))
+            return false;
+    return true;
+}
+
+std::string ProgramOutputText(std::string_view bytes) {
+    const std::string text = IsUtf8(bytes) ? Utf8ToCp1250(bytes) : std::string(bytes);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // An escape sequence goes whole: ESC [ parameters final letter.
+        if (c == 0x1B) {
+            if (i + 1 < text.size() && text[i + 1] == '[') {
+                i += 2;
+                while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7E))
+                    ++i;
+            }
+            continue;
+        }
+        if (c < 0x20 && c != '\n' && c != '\t')
+            continue;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 bool TryUtf8ToCp1250(std::string_view utf8, std::string& out) {
     out.clear();
     std::size_t pos = 0;

@@ -42,6 +42,14 @@ char Cp1250Lower(char c);
 // Equal but for letter case, by those rules (file names a user typed, as Windows compares them).
 bool SameTextCp1250(std::string_view a, std::string_view b);
 
+// Whether the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+// What another program wrote (its output, a tool's message) as Windows-1250 text: UTF-8 when it
+// is well-formed UTF-8, else taken as Windows-1250 already; control characters other than line
+// ends and tabs (terminal colour codes) are left out.
+std::string ProgramOutputText(std::string_view bytes);
+
 // Strict form: false when the input is not valid UTF-8 or holds a character outside Windows-1250.
 bool TryUtf8ToCp1250(std::string_view utf8, std::string& out);
 

@@ -154,6 +154,8 @@ std::uint32_t VornEditWindow::FileCommand(FileRecId record) {
                 ReloadOwnFile();
         } else if (saved.Command == fcClearErrMark) {
             RemoveErrorMark();
+        } else if (saved.Command == fcQueryDone) {
+            saveDeclined_ = false;
         }
         return 0;
     }
@@ -188,16 +190,20 @@ std::uint32_t VornEditWindow::FileCommand(FileRecId record) {
         ReloadOwnFile();
         break;
     case fcSave:
-        // An untouched "Noname" has nothing to save, and asking for a name would be a surprise.
-        if (!viewer && !(IsNoname() && !editor_.Text().modified))
-            Save(true);
+        // An untouched "Noname" has nothing to save, and asking for a name would be a surprise;
+        // a text the user chose not to save in this query stays unsaved.
+        if (viewer || saveDeclined_ || (IsNoname() && !editor_.Text().modified))
+            break;
+        if (!Save(true))
+            return kSaveNotDone;
         break;
     case fcSaveAs:
-        if (!viewer)
-            SaveAs(own.FileName);
+        if (!viewer && !SaveAs(own.FileName))
+            return kSaveNotDone;
         break;
     case fcAskSave:
-        if (!viewer && !AskToSave())
+        // The close query: a No holds for the saves that follow in it.
+        if (!viewer && !AskToSave(&saveDeclined_))
             return kSaveNotDone;
         break;
     case fcSaveClose:
@@ -396,7 +402,7 @@ bool VornEditWindow::SaveAsWithDialog() {
     return SaveAs(*chosen);
 }
 
-bool VornEditWindow::AskToSave() {
+bool VornEditWindow::AskToSave(bool* declined) {
     if (kind_ == EditorWindowKind::Pri)
         return true;
     const std::string name = editor_.FileName();
@@ -404,13 +410,19 @@ bool VornEditWindow::AskToSave() {
         if (!editor_.Text().modified)
             return true;
         if (WindowMessage("Soubor " + name + Utf8ToCp1250(" byl modifikován.\nUložit?"),
-                          mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+                          mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes) {
+            if (declined != nullptr)
+                *declined = true;
             return true;
+        }
         return Save(false);
     }
     if (WindowMessage("Soubor " + name + Utf8ToCp1250(" není uložen\nUložit jako..?"),
-                      mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+                      mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes) {
+        if (declined != nullptr)
+            *declined = true;
         return true;
+    }
     return SaveAsWithDialog();
 }
 

@@ -80,8 +80,9 @@ public:
     bool Save(bool fromMain);
     bool SaveAs(const std::string& name);
     bool SaveAsWithDialog();
-    // False when the user wanted to save and it did not happen (failed or cancelled).
-    bool AskToSave();
+    // False when the user wanted to save and it did not happen (failed or cancelled);
+    // `declined` is set when the user said No.
+    bool AskToSave(bool* declined = nullptr);
     // The window became active: when another program changed its file since the window read or
     // wrote it, the user chooses between the file and the window's text.
     void CheckFileOnDisk();
@@ -134,6 +135,9 @@ private:
     // asked about, so that the question is not repeated on every activation.
     std::optional<FileStamp> diskStamp_;
     FileStamp askedStamp_;
+    // The user said No to saving in the close query now running: the saves that follow in it
+    // leave this window out.
+    bool saveDeclined_ = false;
 };
 
 } // namespace panolcd

@@ -10,9 +10,11 @@
 #include "common/paths.h"
 #include "support/test_context.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace panolcd::testing {
 namespace {
@@ -38,6 +40,8 @@ public:
     }
     ChildState Child() override { return child; }
     void StopChild() override { child = {}; }
+    std::string output; // what the child writes, handed out once
+    std::string TakeChildOutput() override { return std::exchange(output, {}); }
 };
 
 class Building : public ContextTest {
@@ -110,8 +114,11 @@ TEST_F(Building, ALaunchFailureReportsAndDoesNotWait) {
     build.Compile(false);
     EXPECT_FALSE(build.Waiting());
     ASSERT_FALSE(User().shown.empty());
-    EXPECT_EQ(User().shown.back().text,
-              "Program nelze spustit\n" + FromFsPath(TempDir()) + "/vbc " + program);
+    EXPECT_EQ(User().shown.back().text, Cz("Překlad se nespustil.\nProgram nelze spustit\n"
+                                           "Příkazová řádka: ") +
+                                            FromFsPath(TempDir()) + "/vbc " + program);
+    EXPECT_EQ(User().shown.back().buttons, MsgButtons::Ok); // a setting, not an internal error
+    EXPECT_EQ(status.back(), Cz("Překlad se nespustil"));
     launcher.fails = false;
     WriteFile("A.bin", "image");
     build.loaderTemplate = "load %s";
@@ -195,6 +202,30 @@ TEST_F(Building, ACopiedBuildFolderUsesItsOwnSampleAndCompiler) {
     ASSERT_EQ(launcher.started.size(), 1u) << (User().shown.empty() ? "" : User().shown[0].text);
     EXPECT_EQ(launcher.started[0].program, dir + "examples/tools/vbc");
     EXPECT_TRUE(fs::is_regular_file(copy / "examples" / "tools" / "vbc"));
+}
+
+// The program's save did not happen (declined or failed): the compiler would read the old file.
+TEST_F(Building, AProgramWhoseSaveDidNotHappenIsNotCompiled) {
+    form.fileReply = kSaveNotDone;
+    build.Compile(true);
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_FALSE(build.Waiting());
+    EXPECT_EQ(status.back(), Cz("Překlad se nespustil: program nebyl uložen"));
+}
+
+// A Windows compiler under Wine names the program by its drive path: its error is found there.
+TEST_F(Building, AnErrorInAFileNamedByWineIsShownInItsEditor) {
+    ASSERT_EQ(::setenv("WINEPREFIX", FromFsPath(TempDir() / "noprefix").c_str(), 1), 0);
+    std::string windows = "Z:" + program;
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    build.Compile(false);
+    WriteFile("vbc.ERR", "ERRCODE=3\r\nERRTEXT='x'\r\nERRFILE='" + windows +
+                             "'\r\nERRLINE=2\r\nERRPOSBEG=0\r\nERRPOSEND=1\r\n");
+    form.Take();
+    launcher.child = {.exited = true}; // gone: its file is read at once
+    build.Tick();
+    ::unsetenv("WINEPREFIX");
+    EXPECT_EQ(form.Take(), (std::vector<std::string>{"error at 1 2:0-1 '" + program + "'"}));
 }
 
 } // namespace

@@ -96,7 +96,15 @@ public:
         rootOpen = false;
         log.push_back("close project windows");
     }
+    bool keepCompiler = false; // the user's answer to stopping a running compiler
+    int compileEndsAsked = 0;
+    bool MayEndCompile() override {
+        ++compileEndsAsked;
+        return !keepCompiler;
+    }
     void ProjectClosed() override {}
+    std::string compilerOutput;
+    void ShowCompilerOutput(const std::string& text) override { compilerOutput = text; }
     bool RaisePrgEditor() override { return prgEditor; }
     bool HasPrgEditor() const override { return prgEditor; }
     bool editorWindows = true; // false: CreatePrgEditor opens nothing, as before editors exist

@@ -146,8 +146,8 @@ TEST_F(LifeCycle, ModeTransitions) {
 
     Choose("JOB.LCD");
     cycle_->OpenProjectAction();
-    EXPECT_EQ(form_.Take(), (Log{"file Prg '' 6", "file Ed '' 6", "file Pri '' 10",
-                                 "file Prg '' 10", "file Ed '' 10", "post 3"}));
+    EXPECT_EQ(form_.Take(), (Log{"file Prg '' 6", "file Ed '' 6", "file Saved '' 13",
+                                 "file Pri '' 10", "file Prg '' 10", "file Ed '' 10", "post 3"}));
     cycle_->RunProjectCmd(ProjectCmd::OpenDialog);
     EXPECT_EQ(cycle_->Mode(), WorkMode::LcdProject);
 
@@ -181,8 +181,8 @@ TEST_F(LifeCycle, CloseQueryAlwaysAsksAndAFailedSaveKeepsTheProject) {
     EXPECT_FALSE(cycle_->CloseProjectAction());
     ASSERT_NE(ProjectColl(), nullptr);
     EXPECT_EQ(User().shown.back().text, Cz("Uložit projekt"));
-    EXPECT_EQ(form_.Take(),
-              (Log{"file Prg '" + Path("JOB.PRG") + "' 6", "file Ed '' 6", "edit 11"}));
+    EXPECT_EQ(form_.Take(), (Log{"file Prg '" + Path("JOB.PRG") + "' 6", "file Ed '' 6", "edit 11",
+                                 "file Saved '' 13"}));
 
     // Leaving the program asks too: No lets it end, a save that fails keeps it open.
     User().answers = {MsgResult::Yes};
@@ -198,8 +198,8 @@ TEST_F(LifeCycle, CloseQueryAlwaysAsksAndAFailedSaveKeepsTheProject) {
     EXPECT_FALSE(cycle_->CloseProjectAction());
     EXPECT_FALSE(cycle_->QueryExit());
     EXPECT_EQ(User().shown.size(), 3u);
-    EXPECT_EQ(form_.Take(), (Log{"file Prg '" + Path("JOB.PRG") + "' 6",
-                                 "file Prg '" + Path("JOB.PRG") + "' 6"}));
+    EXPECT_EQ(form_.Take(), (Log{"file Prg '" + Path("JOB.PRG") + "' 6", "file Saved '' 13",
+                                 "file Prg '" + Path("JOB.PRG") + "' 6", "file Saved '' 13"}));
     form_.fileReply = 0;
 
     // Asked again right after a save; Yes saves in place, then the project closes.
@@ -208,10 +208,10 @@ TEST_F(LifeCycle, CloseQueryAlwaysAsksAndAFailedSaveKeepsTheProject) {
     EXPECT_TRUE(cycle_->CloseProjectAction());
     EXPECT_EQ(ProjectColl(), nullptr);
     EXPECT_EQ(store_.saved, (Log{Path("JOB.LCD")}));
-    EXPECT_EQ(form_.Take(),
-              (Log{"file Prg '" + Path("JOB.PRG") + "' 6", "file Ed '' 6", "edit 11",
-                   "file Prg '" + Path("JOB.PRG") + "' 4", "file Ed '' 4", "edit 12",
-                   "close project windows", "file Pri '' 10", "file Prg '' 10", "file Ed '' 10"}));
+    EXPECT_EQ(form_.Take(), (Log{"file Prg '" + Path("JOB.PRG") + "' 6", "file Ed '' 6", "edit 11",
+                                 "file Prg '" + Path("JOB.PRG") + "' 4", "file Ed '' 4", "edit 12",
+                                 "file Saved '' 13", "close project windows", "file Pri '' 10",
+                                 "file Prg '' 10", "file Ed '' 10"}));
     EXPECT_EQ(User().shown.size(), 4u);
 }
 
@@ -257,7 +257,8 @@ TEST_F(LifeCycle, TheInstalledSampleIsSavedElsewhere) {
     EXPECT_EQ(form_.Take().front(), "ask 1 '" + Path("") + "' 'DEMO.LCD' 1");
     User().answers = {MsgResult::Yes};
     cycle_->QueryExit();
-    EXPECT_NE(form_.Take().back().find("ask 1 "), std::string::npos);
+    const Log asked = form_.Take();
+    EXPECT_NE(asked.at(asked.size() - 2).find("ask 1 "), std::string::npos);
     EXPECT_TRUE(store_.saved.empty());
 
     Choose("MINE.LCD");

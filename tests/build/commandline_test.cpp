@@ -5,7 +5,12 @@
 #include "build/compileresult.h"
 #include "common/cp1250.h"
 
+#include <filesystem>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace panolcd {
 namespace {
@@ -156,6 +161,38 @@ TEST(CompilerReportFile, KeysValuesAndFailures) {
         EXPECT_EQ(report->file, row.file);
     }
     EXPECT_EQ(Unquote("'one"), "");
+}
+
+// Wine's drives as its prefix keeps them: a link per drive letter, Z: the root by default.
+TEST(CompilerReportFile, AWindowsCompilersFileNamesAreMadeLinuxPaths) {
+    namespace fs = std::filesystem;
+    const fs::path prefix =
+        fs::temp_directory_path() / ("wineprefix-" + std::to_string(::getpid()));
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directories(prefix / "drive_c");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directory_symlink("/srv/lcd", prefix / "dosdevices" / "d:");
+    const std::string root = prefix.string();
+    const struct {
+        std::string_view prefix;
+        std::string_view name;
+        std::string expected;
+    } rows[] = {
+        {root, "C:\\PRG\\A.PRG", root + "/drive_c/PRG/A.PRG"},
+        {root, "d:\\vyroba\\A.PRG", "/srv/lcd/vyroba/A.PRG"},
+        {root, "Z:\\home\\jan\\A.PRG", "/home/jan/A.PRG"}, // no link: the root
+        {root, "E:\\A.PRG", "E:\\A.PRG"},                  // a drive Wine does not know
+        {"/nonexistent", "z:/tmp/A.PRG", "/tmp/A.PRG"},
+        {root, "Z:", "/"},
+        {root, "/home/jan/A.PRG", "/home/jan/A.PRG"},
+        {root, "A.PRG", "A.PRG"},
+        {root, "AB:\\A.PRG", "AB:\\A.PRG"},
+        {root, "1:\\A.PRG", "1:\\A.PRG"},
+        {root, "", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FromWineName(row.name, row.prefix), row.expected) << row.name;
+    fs::remove_all(prefix);
 }
 
 } // namespace

@@ -25,14 +25,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -123,6 +126,7 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     CreateActions();
     CreateMenusAndToolBars();
     CreateStatusBar();
+    CreateOutputPane();
     controller_->SetGrid(session_->DesignerSettings().GRD, session_->DesignerSettings().GON);
     actions_.at("Grid_Action")->setChecked(controller_->GridOn());
     SetFlatToolBars(session_->AppSettings().FTB);
@@ -309,6 +313,30 @@ void TAppMainForm::CreateStatusBar() {
     }
 }
 
+void TAppMainForm::CreateOutputPane() {
+    outputPane_ = new QDockWidget(QStringLiteral("Výstup překladače"), this);
+    outputPane_->setObjectName("CompilerOutput_Pane");
+    outputText_ = new QPlainTextEdit(outputPane_);
+    outputText_->setObjectName("CompilerOutput_Text");
+    outputText_->setReadOnly(true);
+    outputText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    outputText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    outputPane_->setWidget(outputText_);
+    addDockWidget(Qt::BottomDockWidgetArea, outputPane_);
+    outputPane_->hide();
+}
+
+void TAppMainForm::ShowCompilerOutput(const std::string& text) {
+    if (text.empty()) {
+        outputText_->clear();
+        return;
+    }
+    outputText_->setPlainText(ToQString(text));
+    outputText_->moveCursor(QTextCursor::End);
+    outputText_->ensureCursorVisible();
+    outputPane_->show();
+}
+
 QAction* TAppMainForm::Action(const std::string& name) const {
     const auto found = actions_.find(name);
     return found == actions_.end() ? nullptr : found->second;
@@ -347,6 +375,7 @@ QMenu* TAppMainForm::createPopupMenu() {
     for (const char* name : {"FileClipboardToolVisible_Action", "LayersZoomToolVisible_Action",
                              "RunToolBarVisible_Action", "LCDObjectsToolVisible_Action"})
         menu->addAction(actions_.at(name));
+    menu->addAction(outputPane_->toggleViewAction());
     menu->addSeparator();
     menu->addAction(actions_.at("FlatToolBars_Action"));
     return menu;
@@ -706,6 +735,10 @@ void TAppMainForm::CloseProjectWindows() {
             window->CloseWindow();
         }
     }
+}
+
+bool TAppMainForm::MayEndCompile() {
+    return build_->MayStopCompile();
 }
 
 void TAppMainForm::ProjectClosed() {

@@ -21,7 +21,9 @@
 #include <vector>
 
 class QAction;
+class QDockWidget;
 class QLabel;
+class QPlainTextEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
@@ -54,6 +56,8 @@ public:
     TCaseLayers_Form* CaseLayersForm() const { return caseLayers_; }
     TEditorDialogs& EditorDialogs() const { return *editorDialogs_; }
     BuildCommands& Build() const { return *build_; }
+    // The pane under the windows that shows what the compiler wrote.
+    QDockWidget* CompilerOutputPane() const { return outputPane_; }
 
     // Brings the diagnostic window to the front, creating it when there is none.
     TMDIChild_SysWr0* OpenDiagnosticWindow();
@@ -83,10 +87,12 @@ public:
     bool RaiseRootWindow() override;
     void CreateRootWindow(TDataBase& project, TDBRecordObj* rootRecord) override;
     void CloseProjectWindows() override;
+    bool MayEndCompile() override;
     void ProjectClosed() override;
     bool RaisePrgEditor() override;
     bool HasPrgEditor() const override;
     void CreatePrgEditor() override;
+    void ShowCompilerOutput(const std::string& text) override;
     void ShowErrorLocation(const TCompileResult& result) override;
     ChildKind ActiveChild() const override;
     ScreenWindowOps* ActiveScreen() override;
@@ -117,6 +123,7 @@ private:
     void CreateActions();
     void CreateMenusAndToolBars();
     void CreateStatusBar();
+    void CreateOutputPane();
     // As the settings remember it, else the first start's size (see windowplacement.h).
     void PlaceWindow();
     void ConnectActions();
@@ -150,6 +157,8 @@ private:
     std::unique_ptr<QtProcessLauncher> launcher_;
     std::unique_ptr<BuildCommands> build_;
     QTimer* tick_ = nullptr;
+    QDockWidget* outputPane_ = nullptr;
+    QPlainTextEdit* outputText_ = nullptr;
     std::vector<QAction*> windowListActions_;
     bool started_ = false;
 };

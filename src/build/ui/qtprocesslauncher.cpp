@@ -46,8 +46,10 @@ bool QtProcessLauncher::StartChild(const CommandLine& command, const std::string
                                    std::string& error) {
     StopChild();
     child_ = std::make_unique<QProcess>();
-    child_->setProcessChannelMode(QProcess::ForwardedChannels);
-    child_->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // Both channels into one, in the order written: the user reads them as a terminal shows
+    // them. Nothing reads standard input: a compiler that asks does not hang on a terminal.
+    child_->setProcessChannelMode(QProcess::MergedChannels);
+    child_->setStandardInputFile(QProcess::nullDevice());
     child_->setWorkingDirectory(FileNameToQString(workingDir));
     child_->setChildProcessModifier([] { ::setpgid(0, 0); });
     child_->start(FileNameToQString(command.program), Arguments(command));
@@ -83,6 +85,13 @@ void QtProcessLauncher::StopChild() {
         child_->waitForFinished(3000);
     }
     child_.reset();
+}
+
+std::string QtProcessLauncher::TakeChildOutput() {
+    if (!child_)
+        return {};
+    const QByteArray bytes = child_->readAllStandardOutput();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 long long QtProcessLauncher::ChildId() const {

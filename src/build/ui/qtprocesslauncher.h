@@ -24,6 +24,7 @@ public:
                     std::string& error) override;
     ChildState Child() override;
     void StopChild() override;
+    std::string TakeChildOutput() override;
     // The child's process id while it runs, else 0.
     long long ChildId() const;
 

@@ -66,6 +66,9 @@ enum FileCmd : std::uint8_t {
     fcCloseNoAsk = 10,
     fcRenameNoname = 11,
     fcClearErrMark = 12,
+    // Every editor (through the Saved record): the close query is over; a save the user
+    // declined in it is no longer left out.
+    fcQueryDone = 13,
 };
 
 // A file name and a command for the editor windows.

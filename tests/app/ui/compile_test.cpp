@@ -126,10 +126,15 @@ TEST_F(Compiling, TheStatusTellsOfNoCompileButTheCurrentOne) {
     } steps[] = {
         {"compiled", [&form] { form.Action("Compile_Action")->trigger(); }, true,
          QString::fromUtf8("Překlad OK"), false},
-        {"start failed", compileWith(tools + "missing %s"), false, "", false},
+        {"start failed", compileWith(tools + "missing %s"), false,
+         QString::fromUtf8("Překlad se nespustil"), false},
         {"running", compileWith(tools + "slow %s"), false, QString::fromUtf8("Překlad běží"), true},
-        {"project closed", [&form] { form.Action("CloseProject_Action")->trigger(); }, true, "",
-         false},
+        {"project closed",
+         [this, &form] {
+             User().answers = {MsgResult::Yes}; // stop the compiler that still runs
+             form.Action("CloseProject_Action")->trigger();
+         },
+         true, "", false},
     };
     for (const auto& step : steps) {
         step.run();

@@ -110,19 +110,24 @@ TEST_F(CompilerLocation, TheResultIsFoundBesideTheCompilerThatRan) {
 
 TEST_F(CompilerLocation, WithoutAResultFileTheCompileSaysSoAtOnce) {
     const ScopedPath path(FromFsPath(root / "bin.exe") + ":/usr/bin:/bin");
-    for (const std::string templateText : {"wine", "nosuchcompiler %s"}) {
+    const std::pair<std::string, std::vector<std::string>> table[] = {
+        {"wine", {""}}, // no program to run, so no result to wait for
+        {"nosuchcompiler %s", {"", Cz("Překlad se nespustil")}},
+    };
+    for (const auto& [templateText, said] : table) {
         User().shown.clear();
         status.clear();
         build.compilerTemplate = templateText;
         build.Compile(false);
         EXPECT_FALSE(build.Waiting()) << templateText;
         EXPECT_EQ(User().shown.size(), 1u) << templateText;
-        EXPECT_EQ(status, std::vector<std::string>{""}) << templateText;
+        EXPECT_EQ(status, said) << templateText;
     }
 }
 
 // A compiler that cannot start or ends without its report is told of at once, with the program
-// and why, or how it ended.
+// and why, or how it ended. One that cannot start is the user's setting: an ordinary box under
+// the program's title with the command line, not an internal error.
 TEST_F(CompilerLocation, ACompilerWithoutAReportSaysWhyAtOnce) {
     const std::string bin = FromFsPath(root / "bin.exe");
     Script("v1.exercises/bin.exe/quits", "#!/bin/sh\nexit 3\n");
@@ -149,9 +154,18 @@ TEST_F(CompilerLocation, ACompilerWithoutAReportSaysWhyAtOnce) {
         }
         EXPECT_FALSE(build.Waiting()) << program;
         ASSERT_EQ(User().shown.size(), 1u) << program;
-        const std::string shown = Cp1250ToUtf8(User().shown[0].text);
-        EXPECT_EQ(shown.substr(0, shown.find('\n')),
-                  text.starts_with("P") ? text : "Program " + program + " nelze spustit: " + text);
+        const ShownMessage& box = User().shown[0];
+        EXPECT_EQ(box.buttons, MsgButtons::Ok) << program;
+        const std::string shown = Cp1250ToUtf8(box.text);
+        if (text.starts_with("P")) {
+            EXPECT_EQ(shown.substr(0, shown.find('\n')), text);
+            continue;
+        }
+        EXPECT_EQ(box.caption, "PanoLCD") << program;
+        EXPECT_EQ(shown, "Překlad se nespustil.\nProgram " + program + " nelze spustit: " + text +
+                             "\nPříkazová řádka: " + program + " " +
+                             WindowsCtx().fileCmds.Prg.FileName);
+        EXPECT_EQ(status.back(), Cz("Překlad se nespustil")) << program;
     }
 }
 
