@@ -11,7 +11,6 @@ namespace {
 // Header fields the reader does not use, written as font files usually carry them.
 constexpr std::size_t kSizeAt = 2;
 constexpr std::size_t kCopyrightAt = 6;
-constexpr std::size_t kCopyrightCap = 59;
 constexpr std::size_t kPointsAt = 68;
 constexpr std::size_t kVertResAt = 70;
 constexpr std::size_t kHorizResAt = 72;
@@ -107,7 +106,7 @@ std::optional<std::vector<std::uint8_t>> WriteFnt(const RasterFont& font) {
                                         [&](const RasterGlyph& g) { return g.width == maxWidth; });
     bytes[1] = 2; // version 2.0
     WriteLE<std::uint32_t>(bytes.data() + kSizeAt, static_cast<std::uint32_t>(bytes.size()));
-    Text(bytes, kCopyrightAt, font.copyright, kCopyrightCap);
+    Text(bytes, kCopyrightAt, font.copyright, kFntCopyrightCap);
     Word(bytes, kPointsAt, static_cast<std::size_t>(font.height));
     Word(bytes, kVertResAt, 96);
     Word(bytes, kHorizResAt, 96);

@@ -2,12 +2,16 @@
 // Writing raster font files in the version 2.0 layout the LCD font reader takes: the fonts the
 // build makes for the program and its sample project.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace panolcd {
+
+// The characters of a copyright notice that the file's copyright field holds.
+inline constexpr std::size_t kFntCopyrightCap = 59;
 
 struct RasterGlyph {
     int width = 0;
@@ -16,7 +20,7 @@ struct RasterGlyph {
 
 struct RasterFont {
     std::string face;      // at most 31 characters are kept
-    std::string copyright; // at most 59 characters are kept
+    std::string copyright; // at most kFntCopyrightCap characters are kept
     int height = 0;        // of every glyph
     int ascent = 0;
     bool bold = false;

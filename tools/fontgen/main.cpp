@@ -1,5 +1,7 @@
 // Makes an LCD font file (.FNT) for the Windows-1250 codes from a Linux console font.
-// Usage: fontgen INPUT.psf[.gz] OUTPUT.FNT FACE [--bold]
+// Usage: fontgen INPUT.psf[.gz] OUTPUT.FNT FACE COPYRIGHT [--bold]
+// COPYRIGHT is the console font's own notice: its licence asks every copy to carry it, and the
+// file's copyright field is where a font viewer shows it.
 
 #include "psf.h"
 
@@ -49,12 +51,19 @@ bool ReadInput(const std::string& name, std::vector<std::uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 5 || (argc == 5 && std::string(argv[4]) != "--bold")) {
-        std::cerr << "usage: fontgen INPUT.psf[.gz] OUTPUT.FNT FACE [--bold]\n";
+    if (argc < 5 || argc > 6 || (argc == 6 && std::string(argv[5]) != "--bold")) {
+        std::cerr << "usage: fontgen INPUT.psf[.gz] OUTPUT.FNT FACE COPYRIGHT [--bold]\n";
         return 2;
     }
     const std::string input = argv[1];
     const std::string output = argv[2];
+    const std::string copyright = argv[4];
+    // A notice cut short would no longer name its holder.
+    if (copyright.size() > panolcd::kFntCopyrightCap) {
+        std::cerr << "fontgen: the copyright notice is longer than " << panolcd::kFntCopyrightCap
+                  << " characters: " << copyright << '\n';
+        return 2;
+    }
     std::vector<std::uint8_t> bytes;
     if (!ReadInput(input, bytes)) {
         std::cerr << "fontgen: " << input << ": cannot be read\n";
@@ -88,10 +97,10 @@ int main(int argc, char** argv) {
     // offset from the first one. Control codes and characters the font lacks show "?".
     panolcd::RasterFont font;
     font.face = argv[3];
-    font.copyright = "Made by PanoLCD fontgen from a Linux console font";
+    font.copyright = copyright;
     font.height = psf.font.height;
     font.ascent = psf.font.height - psf.font.height / 5;
-    font.bold = argc == 5;
+    font.bold = argc == 6;
     font.first = 0;
     font.defaultChar = '?';
     for (int code = 0; code < 256; ++code) {

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgramTitle);
-    QApplication::setDesktopFileName("org.panolcd.PanoLCD");
+    QApplication::setDesktopFileName("org.panolcd.panolcd");
     QApplication::setWindowIcon(QIcon(":/icons/panolcd.svg"));
     // Qt's own buttons and dialogs speak the program's language when Qt's Czech texts are
     // installed (Debian's qt6-translations-l10n).
