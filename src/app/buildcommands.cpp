@@ -1,5 +1,6 @@
 #include "app/buildcommands.h"
 
+#include "build/toolconsent.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/text.h"
@@ -145,6 +146,8 @@ void BuildCommands::Compile(bool generate) {
         std::error_code ignored;
         std::filesystem::remove(*old, ignored);
     }
+    if (!MayStartTool(ToolKind::Compiler, compilerTemplate, command->text, status_))
+        return;
     if (!Start(*command, true)) {
         status_("");
         return;
@@ -178,7 +181,8 @@ void BuildCommands::Run() {
                mb::kIconError | mb::kOk);
         return;
     }
-    Start(*command, false);
+    if (MayStartTool(ToolKind::Loader, loaderTemplate, command->text, status_))
+        Start(*command, false);
 }
 
 bool BuildCommands::Start(const CommandLine& command, bool child) {
