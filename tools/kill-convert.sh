@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kills `panolcd --convert` of a large project with SIGKILL at many instants. Whatever the
 # instant, the target must hold its old or its new version, complete; a complete safety copy
-# must stand beside a new version; nothing but hidden temporary files may be left; and what is
-# left must load.
+# must stand beside a new version; nothing but hidden temporary files may be left, and the next
+# conversion removes those; and what is left must load.
 #   kill-convert.sh PROGRAM SAMPLE.LCD WORKDIR
 set -euo pipefail
 # A killed run has no exit to check leaks at; the others need not check them either.
@@ -95,8 +95,11 @@ for ((late = 120; new == 0 && late <= 400; late += 40)); do
 done
 [ "$old" -gt 0 ] && [ "$new" -gt 0 ] || fail "the kills did not fall on both sides of the save"
 
-# What a crash left behind never stands in the way: the next conversion writes and loads.
+# What a crash left behind never stands in the way: the next conversion writes and loads, and
+# it removes the temporary files the killed ones left.
 "$program" --convert NEW.LCD OUT.LCD || fail "converting after the kills failed"
 same OUT.LCD NEW.LCD || fail "the conversion after the kills wrote another text"
+left=$(ls -A | grep '^\.' || true)
+[ -z "$left" ] || fail "temporary files of killed conversions left after the next one: $left"
 "$program" --convert OUT.LCD CHECK.LCD || fail "what was left does not load"
 echo "kill-convert: ${kills} kills over ${duration} ms: ${old} old, ${new} new"

@@ -1,5 +1,6 @@
 #include "app/buildcommands.h"
 
+#include "build/toolconsent.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/programtitle.h"
@@ -174,6 +175,9 @@ void BuildCommands::Compile(bool generate) {
                mb::kIconError | mb::kOk);
         return;
     }
+    // A profile that came with the project runs its compiler only once the user allowed it.
+    if (!MayStartTool(ToolKind::Compiler, compilerTemplate, command->text, status_))
+        return;
     // The result lies beside the program the launcher will find, so a bare name is looked up
     // the same way first.
     const char* searchPath = std::getenv("PATH");
@@ -246,7 +250,8 @@ void BuildCommands::Run() {
                mb::kIconError | mb::kOk);
         return;
     }
-    Start(*command, false);
+    if (MayStartTool(ToolKind::Loader, loaderTemplate, command->text, status_))
+        Start(*command, false);
 }
 
 void BuildCommands::NotStarted(const CommandLine& command, const std::string& reason,

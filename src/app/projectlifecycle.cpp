@@ -47,9 +47,9 @@ TFileCmdRec& Rec(FileRecId record) {
 } // namespace
 
 bool AcceptFileName(const std::string& name) {
-    if (name.size() <= TFileCmdRec::kNameCap)
+    if (SystemTakesFileName(name))
         return true;
-    MsgBox("", LongFileNameText(name), mb::kIconError | mb::kOk);
+    MsgBox("", SystemLongFileNameText(name), mb::kIconError | mb::kOk);
     return false;
 }
 
@@ -212,9 +212,11 @@ void ProjectLifeCycle::RunProjectCmd(ProjectCmd command, const std::string& last
         return;
     }
     case ProjectCmd::OpenLast:
-        unopened_.clear();
+        // A name refused stays the one to reopen: the settings keep what they held.
+        unopened_ = lastProject;
         if (!AcceptFileName(lastProject))
             return;
+        unopened_.clear();
         if (HasExt(lastProject, kLcdExt)) {
             port_.SetLcdToolbarsVisible(true);
             OpenLcdProject(FileExistsAnyCase(lastProject) ? ExistingSpelling(lastProject)

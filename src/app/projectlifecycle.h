@@ -81,7 +81,7 @@ private:
     std::string unopened_;
 };
 
-// Refuses (with a message) a file name longer than the file command records hold.
+// Refuses (with a message) a file name longer than the system can open.
 bool AcceptFileName(const std::string& name);
 
 // The name to save under for what the user chose in the save dialog: a project is never written

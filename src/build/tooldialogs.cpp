@@ -1,5 +1,6 @@
 #include "build/tooldialogs.h"
 
+#include "build/toolconsent.h"
 #include "common/shortstring.h"
 #include "framework/environment/envcontext.h"
 
@@ -14,6 +15,10 @@ bool EditToolTemplate(TCommandNameObject& settings, const char* dialogName) {
         return false;
     settings.CMD =
         LoadShortString(buffer.data(), kShortStringMax).substr(0, TCommandNameObject::kTemplateCap);
+    // What the user gave here is the user's own, whichever profile holds it.
+    AllowTool(std::string_view(dialogName) == kCompilerDialogName ? ToolKind::Compiler
+                                                                  : ToolKind::Loader,
+              settings.CMD);
     // Written now, also for an entry that does not ask for updating.
     if (settings.UPD == 0)
         settings.UPD = 2;

@@ -2,7 +2,6 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
-#include "common/shortstring.h"
 #include "framework/environment/conversions.h"
 #include "framework/environment/trace.h"
 #include "framework/exchange/safetycopy.h"
@@ -21,7 +20,7 @@ TSyntaxParser::TSyntaxParser() = default;
 TSyntaxParser::~TSyntaxParser() = default;
 
 void TSyntaxParser::OpenOutput(std::string_view path) {
-    OutputName = CutShortString(path, kOutputNameCap);
+    OutputName = std::string(path);
     Exporter->OpenOutput(OutputName);
 }
 
@@ -96,8 +95,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 // Why an output (or the safety copy it would replace) must not be written: a name too long to be
 // held whole, or the project file itself. Empty when it may be written.
 std::string RefusedOutput(const std::string& output, const std::string& projectFile) {
-    if (output.size() > kOutputNameCap)
-        return LongFileNameText(output);
+    if (!SystemTakesFileName(output))
+        return SystemLongFileNameText(output);
     if (SameFile(output, projectFile) || SameFile(SafetyCopyName(output), projectFile))
         return output + ": " + Utf8ToCp1250("výstupní soubor by přepsal soubor projektu");
     return {};

@@ -16,7 +16,6 @@
 namespace panolcd {
 
 inline constexpr std::uint8_t kNoFont = 255;
-inline constexpr std::size_t kOutputNameCap = kFileNameCap;
 
 class TSyntaxParser {
 public:

@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "framework/environment/conversions.h"
 
 #include <filesystem>
 #include <system_error>
@@ -68,15 +69,17 @@ std::string SearchStartDirectory(std::string_view editText, std::string_view pro
 std::optional<std::string> UnstorableFileName(std::string_view fileName) {
     bool lossy = false;
     const std::string text = FileNameText(fileName, &lossy);
-    if (!lossy)
-        return std::nullopt;
-    return Utf8ToCp1250("Jméno souboru obsahuje znaky, které nelze uložit: ") + text;
+    if (lossy)
+        return Utf8ToCp1250("Jméno souboru obsahuje znaky, které nelze uložit: ") + text;
+    if (fileName.size() > kBankFileNameMax)
+        return LongFileNameText(fileName);
+    return std::nullopt;
 }
 
 std::string DefaultMapFile(std::string_view projectFileName) {
     if (projectFileName.empty())
         return {};
-    return ChangeFileExt(projectFileName, ".MAP").substr(0, kBankFileNameMax);
+    return ChangeFileExt(projectFileName, ".MAP");
 }
 
 } // namespace panolcd

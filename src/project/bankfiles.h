@@ -33,11 +33,12 @@ std::string StoredBankFileName(std::string_view fileName, std::string_view proje
 std::string SearchStartDirectory(std::string_view editText, std::string_view projectDir,
                                  std::string_view workDir);
 
-// The message for a name from the file system that Windows-1250 cannot spell; none when it can.
+// The message for a name to be stored in a record that Windows-1250 cannot spell or that is
+// longer than the record's field; none when it can be stored.
 std::optional<std::string> UnstorableFileName(std::string_view fileName);
 
-// The register map file beside a project: its name with ".MAP", cut to 254 characters; empty
-// while the project has no file.
+// The register map file beside a project: its name with ".MAP"; empty while the project has no
+// file.
 std::string DefaultMapFile(std::string_view projectFileName);
 
 } // namespace panolcd

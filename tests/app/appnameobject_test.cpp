@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "build/toolsettings.h"
 #include "common/paths.h"
+#include "editor/editorsettings.h"
 #include "framework/environment/console.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/trace.h"
@@ -13,6 +14,9 @@
 #include "project/lcdbitmap.h"
 #include "project/projectcontext.h"
 #include "support/test_context.h"
+
+#include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,99 @@ TEST_F(AppSettingsTest, TheLastProjectReadsBackWhateverQuotesItsPathHolds) {
         TAppNameObject again;
         EXPECT_FALSE(again.ReadEntry());
         EXPECT_EQ(again.PRJ, c.prj);
+    }
+}
+
+// Every byte value at the start, inside and at the end of a text, beside both quotes, reads back
+// through the settings file in each entry that keeps a quoted text.
+TEST_F(AppSettingsTest, QuotedTextsOfEveryByteValueReadBackFromTheFile) {
+    std::string every;
+    for (int byte = 0; byte < 256; ++byte)
+        every += static_cast<char>(byte);
+    std::vector<std::string> values = {every,
+                                       std::string(every.rbegin(), every.rend()),
+                                       "/home/Q'x\"y/JOB.LCD",
+                                       "  both ' and \" ",
+                                       "''",
+                                       "\"\"",
+                                       "#13",
+                                       "x'#9"};
+    for (int byte = 0; byte < 256; ++byte)
+        values.push_back(std::string(1, static_cast<char>(byte)) + "'\"" + static_cast<char>(byte));
+    struct Entry {
+        const char* name;
+        std::size_t cap; // the longest text the entry keeps
+        std::function<void(TNameObject&, const std::string&)> put;
+        std::function<std::string(const TNameObject&)> get;
+    };
+    const Entry entries[] = {
+        {"APP", std::string::npos,
+         [](TNameObject& o, const std::string& v) { static_cast<TAppNameObject&>(o).PRJ = v; },
+         [](const TNameObject& o) { return static_cast<const TAppNameObject&>(o).PRJ; }},
+        {"WCOMPILE", TCommandNameObject::kTemplateCap,
+         [](TNameObject& o, const std::string& v) {
+             static_cast<TWCompilerNameObject&>(o).CMD = v;
+         },
+         [](const TNameObject& o) { return static_cast<const TWCompilerNameObject&>(o).CMD; }},
+        {"ED_PRG", 128,
+         [](TNameObject& o, const std::string& v) {
+             auto& editor = static_cast<TPanoEditNameObject&>(o);
+             editor.FontName = v;
+             editor.SyntaxExtensions = std::string(v.rbegin(), v.rend());
+         },
+         [](const TNameObject& o) {
+             const auto& editor = static_cast<const TPanoEditNameObject&>(o);
+             EXPECT_EQ(editor.SyntaxExtensions,
+                       std::string(editor.FontName.rbegin(), editor.FontName.rend()));
+             return editor.FontName;
+         }},
+    };
+    const auto make = [](const std::string& name) -> std::unique_ptr<TNameObject> {
+        if (name == "APP")
+            return std::make_unique<TAppNameObject>();
+        if (name == "WCOMPILE")
+            return std::make_unique<TWCompilerNameObject>();
+        return std::make_unique<TPanoEditNameObject>(name);
+    };
+    UseEntry("");
+    for (const Entry& entry : entries) {
+        for (const std::string& whole : values) {
+            // A text longer than the entry keeps goes in pieces, each read back whole.
+            for (std::size_t at = 0; at < whole.size(); at += entry.cap) {
+                const std::string value = whole.substr(at, entry.cap);
+                const std::unique_ptr<TNameObject> written = make(entry.name);
+                written->UPD = 1;
+                entry.put(*written, value);
+                written->WriteParamToINI();
+                const std::unique_ptr<TNameObject> read = make(entry.name);
+                EXPECT_FALSE(read->ReadEntry())
+                    << entry.name << " " << ::testing::PrintToString(value);
+                ASSERT_EQ(entry.get(*read), value) << entry.name;
+                EXPECT_EQ(read->UPD, 1) << entry.name; // the keys after the text are read too
+            }
+        }
+    }
+}
+
+// Entries written before texts could hold any byte read as they always did.
+TEST_F(AppSettingsTest, OlderQuotedTextsReadAsBefore) {
+    struct Case {
+        const char* entry;
+        const char* prj;
+    } const cases[] = {
+        {"PRJ='/a b/c.LCD' UPD=1", "/a b/c.LCD"},
+        {"PRJ=\"/o'brien/#1.LCD\" UPD=1", "/o'brien/#1.LCD"},
+        {"PRJ='say \"hi\";{x}' UPD=1", "say \"hi\";{x}"},
+        {"PRJ='' UPD=1", ""},
+        {"UPD=1 PRJ='/open/end", "/open/end"},
+        {"UPD=1 PRJ=/plain/word", "/PLAIN/WORD"},
+    };
+    for (const Case& c : cases) {
+        UseEntry(c.entry);
+        TAppNameObject app;
+        EXPECT_FALSE(app.ReadEntry()) << c.entry;
+        EXPECT_EQ(app.PRJ, c.prj) << c.entry;
+        EXPECT_EQ(app.UPD, 1) << c.entry;
     }
 }
 

@@ -412,12 +412,45 @@ TEST_F(LifeCycle, SaveNameFollowsTheChosenFilter) {
         EXPECT_EQ(SaveNameFor(FileChoice{c.name, c.filter}, c.project), c.expected) << c.name;
 }
 
-TEST_F(LifeCycle, LongFileNamesAreRefusedNotCut) {
-    const std::string longName = Path(std::string(260, 'x') + ".LCD");
-    cycle_->RunProjectCmd(ProjectCmd::OpenLast, longName);
-    EXPECT_EQ(cycle_->Mode(), WorkMode::Nothing);
-    ASSERT_EQ(User().shown.size(), 1u);
-    EXPECT_EQ(User().shown[0].kind, MsgKind::Error);
+// Names as long as the system takes open whole; one it cannot take is refused, never cut, and
+// stays the one PRJ names.
+TEST_F(LifeCycle, LongFileNamesOpenWholeAndOnlyWhatTheSystemRefusesIsRefused) {
+    std::string deep; // folders of 200 characters, to a path of about 1000
+    while (deep.size() < 800)
+        deep += std::string(200, 'd') + "/";
+    std::filesystem::create_directories(Path(deep));
+    MakeProject(deep + "JOB.LCD");
+    WriteFile(deep + "JOB.PRG", "x");
+    std::string huge = deep; // longer in all than a path the system takes
+    while (huge.size() < 4100)
+        huge += std::string(200, 'h') + "/";
+    const struct {
+        std::string prj;
+        WorkMode mode;
+    } cases[] = {
+        {Path(deep + "JOB.LCD"), WorkMode::LcdProject},
+        {Path(deep + std::string(300, 'x') + ".LCD"), WorkMode::Nothing}, // a part too long
+        {Path(huge + "JOB.LCD"), WorkMode::Nothing},
+    };
+    for (const auto& c : cases) {
+        CloseProjectColl();
+        WindowsCtx().fileCmds = FileCmdRecs{};
+        User().shown.clear();
+        cycle_->RunProjectCmd(ProjectCmd::OpenLast, c.prj);
+        EXPECT_EQ(cycle_->Mode(), c.mode) << c.prj.size();
+        EXPECT_EQ(cycle_->ReopenName(), c.prj) << c.prj.size();
+        if (c.mode == WorkMode::LcdProject) {
+            EXPECT_TRUE(User().shown.empty()) << User().shown[0].text;
+            ASSERT_NE(ProjectColl(), nullptr);
+            EXPECT_EQ(ProjectColl()->DBFileName, c.prj);
+            EXPECT_EQ(WindowsCtx().fileCmds.Prg.FileName, Path(deep + "JOB.PRG"));
+        } else {
+            ASSERT_EQ(User().shown.size(), 1u) << c.prj.size();
+            EXPECT_EQ(User().shown[0].text,
+                      Cz("Jméno souboru je delší, než systém dovoluje, soubor nelze použít: ") +
+                          c.prj);
+        }
+    }
 }
 
 } // namespace

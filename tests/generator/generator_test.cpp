@@ -452,15 +452,11 @@ TEST_F(GeneratorTest, AStatementLineCutToTheLineWidthIsReported) {
                                       ": line cut to 255 characters: " + indent + statement + ";");
 }
 
-TEST_F(GeneratorTest, OutputsThatCannotBeHeldWholeOrWouldReplaceTheProjectAreRefused) {
-    const std::string deep = (TempDir() / std::string(240, 'd')).string();
-    std::filesystem::create_directory(deep);
+TEST_F(GeneratorTest, OutputsThatWouldReplaceTheProjectAreRefused) {
     struct Case {
         std::string project;
         std::string refusal;
     } const cases[] = {
-        {deep + "/P.LCD",
-         Cz("Jméno souboru je delší než 254 znaků, soubor nelze použít: ") + deep + "/P.PRI"},
         {(TempDir() / "SELF.PRI").string(), "SELF.PRI: "},
         {(TempDir() / "SELF.T10").string(), "SELF.T10: "},
         {(TempDir() / "SELF.~RI").string(), "SELF.PRI: "},
@@ -476,7 +472,6 @@ TEST_F(GeneratorTest, OutputsThatCannotBeHeldWholeOrWouldReplaceTheProjectAreRef
         EXPECT_NE(result.errors[0].find(c.refusal), std::string::npos) << result.errors[0];
         EXPECT_EQ(ReadFile(c.project), "project");
         std::filesystem::remove(c.project);
-        EXPECT_TRUE(std::filesystem::is_empty(deep));
         for (const char* output : {"SELF.PRI", "SELF.T10", "SELF.~RI", "SELF.~10"})
             EXPECT_FALSE(std::filesystem::exists(TempDir() / output)) << c.project;
     }

@@ -4,6 +4,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "framework/environment/conversions.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
 #include "project/lcdbitmap.h"
@@ -50,9 +51,15 @@ TEST(BankFiles, NamesResolveAndAreStoredRelativeToTheProject) {
     EXPECT_EQ(SearchStartDirectory("", "", "/w/"), "/w/");
 
     EXPECT_EQ(DefaultMapFile("/p/A.LCD"), "/p/A.MAP");
+    const std::string deep = "/" + std::string(300, 'd') + "/A.LCD"; // a file the program opens
+    EXPECT_EQ(DefaultMapFile(deep), ChangeFileExt(deep, ".MAP"));
     EXPECT_EQ(DefaultMapFile(""), "");
     EXPECT_FALSE(UnstorableFileName(Utf8ToCp1250("/p/Příliš.bmp")));
     EXPECT_TRUE(UnstorableFileName(FileNameFromUtf8("/p/\xCE\xA9.bmp")));
+    // The record's field holds 254 characters: a longer name is refused, not cut.
+    const std::string fits = "/" + std::string(249, 'f') + ".bmp";
+    EXPECT_FALSE(UnstorableFileName(fits));
+    EXPECT_EQ(UnstorableFileName("/" + fits), LongFileNameText("/" + fits));
 }
 
 class BankFilesOnDisk : public DescriptionTest {};

@@ -23,13 +23,13 @@
 namespace panolcd {
 namespace {
 
-constexpr std::size_t kPathMax = 254;
+constexpr std::size_t kTextMax = 254;
 // What the platform reports for a library file in the wrong format.
 constexpr int kBadLibraryFormat = 193;
 
+// Paths are taken whole, as long as the system allows; a cut one would name another file.
 std::string Setting(std::string_view key) {
-    const std::string& section = EnvCtx().settings.readSection;
-    return CutShortString(ReadIniString(section, key), kPathMax);
+    return ReadIniString(EnvCtx().settings.readSection, key);
 }
 
 std::string CurrentDir() {
@@ -48,18 +48,18 @@ std::string ExpandDotRelative(const std::string& value) {
 std::string FileRule(std::string_view key, const std::string& baseDir, std::string fallback) {
     const std::string value = Setting(key);
     if (value.empty())
-        return CutShortString(fallback, kPathMax);
+        return fallback;
     const std::string expanded = ExpandDotRelative(value);
     if (HasDirectoryPart(expanded))
-        return CutShortString(expanded, kPathMax);
-    return CutShortString(baseDir + expanded, kPathMax);
+        return expanded;
+    return baseDir + expanded;
 }
 
 std::string DirectoryRule(std::string_view key, const std::string& fallback) {
     const std::string value = Setting(key);
     if (value.empty())
         return fallback;
-    return CutShortString(AppendSeparator(ExpandDotRelative(value)), kPathMax);
+    return AppendSeparator(ExpandDotRelative(value));
 }
 
 // Reads "id=text" lines (UTF-8); blank lines and lines starting with '#' or ';' are comments.
@@ -137,13 +137,13 @@ void TAppExtension::ReadSettings() {
     const std::string programDir = ProgramDir(where);
     const std::string programBase = programDir + where.exeName;
 
-    AppCaption = Setting("APP_CAP");
+    AppCaption = CutShortString(Setting("APP_CAP"), kTextMax);
     ResFile = FileRule("APP_RES", programDir, "");
     AppFile = FileRule("APPfile", programDir, programBase + ".APP");
     AppDir = ExtractFilePath(AppFile);
     // The help's pages are a folder beside the program's files; the help file is their contents.
     HelpFile = FileRule("AppHelp", AppDir, programDir + "help/index.html");
-    EditorCmd = Setting("AppEditor");
+    EditorCmd = CutShortString(Setting("AppEditor"), kTextMax);
     if (EditorCmd.empty())
         EditorCmd = "NOTEPAD";
     CfgFile = FileRule("App_Cfg", AppDir, programBase + ".CFG");
@@ -154,9 +154,8 @@ void TAppExtension::ReadSettings() {
     WorkDir = DirectoryRule("AppWork", installed ? where.homeDir : AppDir);
     ArchDir = DirectoryRule("AppArch", WorkDir);
     RepoDir = DirectoryRule("AppRepo", WorkDir);
-    WorkIniFile = CutShortString((installed ? where.userDir : WorkDir) +
-                                     ChangeFileExt(ExtractFileName(AppFile), ".INI"),
-                                 kPathMax);
+    WorkIniFile =
+        (installed ? where.userDir : WorkDir) + ChangeFileExt(ExtractFileName(AppFile), ".INI");
 
     std::int32_t useClipboard = 0;
     ctx.useClipboard =

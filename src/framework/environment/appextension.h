@@ -21,7 +21,8 @@ public:
     TAppExtension(const TAppExtension&) = delete;
     TAppExtension& operator=(const TAppExtension&) = delete;
 
-    // Every path and text is a ShortString of at most 254 characters.
+    // The caption and the editor command are texts of at most 254 characters; the paths are
+    // whole.
     std::string AppCaption;
     std::string ResFile;
     std::string AppFile;

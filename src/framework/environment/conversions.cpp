@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace panolcd {
@@ -233,6 +234,24 @@ void StrToRealLim(std::string& text, std::size_t capacity, double& value, unsign
 
 std::string LongFileNameText(std::string_view name) {
     return Utf8ToCp1250("Jméno souboru je delší než 254 znaků, soubor nelze použít: ") +
+           std::string(name);
+}
+
+bool SystemTakesFileName(std::string_view name) {
+    const std::string path = FileNameToUtf8(name);
+    if (path.size() >= PATH_MAX)
+        return false;
+    for (std::size_t begin = 0; begin < path.size();) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        if (end - begin > NAME_MAX)
+            return false;
+        begin = end + 1;
+    }
+    return true;
+}
+
+std::string SystemLongFileNameText(std::string_view name) {
+    return Utf8ToCp1250("Jméno souboru je delší, než systém dovoluje, soubor nelze použít: ") +
            std::string(name);
 }
 

@@ -45,10 +45,16 @@ void StrToRealLim(std::string& text, std::size_t capacity, double& value, unsign
 std::optional<std::int64_t> ParseDWordText(std::string_view text); // -2^32+1 .. 2^32-1
 std::optional<double> ParseRealText(std::string_view text);
 
-// The longest file name the system holds; longer ones are refused, never cut.
+// The longest file name a record's field holds; longer ones are refused, never cut.
 inline constexpr std::size_t kFileNameCap = 254;
 // The refusal of a name longer than kFileNameCap, naming it.
 std::string LongFileNameText(std::string_view name);
+// Whether the system can open a file of this name: at most PATH_MAX - 1 bytes in all and
+// NAME_MAX in each part, as the file system spells it. Files the program opens and writes are
+// limited by that alone.
+bool SystemTakesFileName(std::string_view name);
+// The refusal of a name the system cannot take, naming it.
+std::string SystemLongFileNameText(std::string_view name);
 
 // "" when the name may be used. With a required extension (".LCD"): refuses another extension
 // with "<extension>-" + text 132. Without one: refuses reserved device names with

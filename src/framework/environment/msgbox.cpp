@@ -7,18 +7,20 @@
 
 namespace panolcd {
 
-MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
-    UserPort& user = *EnvCtx().user;
-    user.Beep();
-    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), std::string(),
-                            std::string(text));
-}
-
 MsgResult CaptionedMsgBox(std::string_view caption, std::string_view text, unsigned flags) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), std::string(caption),
-                            std::string(text));
+    const MsgButtons buttons = MsgButtonsOf(flags);
+    const bool defaultNo = (flags & mb::kDefaultNo) != 0 &&
+                           (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel);
+    return defaultNo ? user.AskDefaultNo(MsgKindOf(flags), buttons, std::string(caption),
+                                         std::string(text))
+                     : user.ShowMessage(MsgKindOf(flags), buttons, std::string(caption),
+                                        std::string(text));
+}
+
+MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
+    return CaptionedMsgBox("", text, flags);
 }
 
 MsgResult MsgBox(int captionId, int textId, unsigned flags) {

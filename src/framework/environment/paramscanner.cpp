@@ -45,6 +45,22 @@ std::string TakeRun(ParamScanner& s) {
     return s.text.substr(start, s.pos - start);
 }
 
+// "#" and a decimal character code below 256, right at the scanner position.
+std::optional<char> TakeCharCode(ParamScanner& s) {
+    std::size_t pos = s.pos;
+    if (pos >= s.text.size() || s.text[pos] != '#')
+        return std::nullopt;
+    int code = 0;
+    std::size_t digits = 0;
+    for (++pos; pos < s.text.size() && digits < 3 && s.text[pos] >= '0' && s.text[pos] <= '9';
+         ++pos, ++digits)
+        code = code * 10 + (s.text[pos] - '0');
+    if (digits == 0 || code > 255)
+        return std::nullopt;
+    s.pos = pos;
+    return static_cast<char>(code);
+}
+
 } // namespace
 
 ParamScannerScope::ParamScannerScope(ParamScanner& scanner) : saved_(EnvCtx().paramScanner) {
@@ -92,20 +108,60 @@ std::optional<std::int32_t> ScanInteger() {
 std::string ScanWord() {
     ParamScanner& s = Current();
     SkipToToken(s);
-    if (s.pos < s.text.size() && (s.text[s.pos] == '"' || s.text[s.pos] == '\'')) {
-        const char quote = s.text[s.pos];
-        const std::size_t start = s.pos + 1;
-        const std::size_t close = s.text.find(quote, start);
-        const std::size_t end = close == std::string::npos ? s.text.size() : close;
-        s.pos = close == std::string::npos ? end : end + 1;
-        return s.text.substr(start, end - start);
+    if (s.pos >= s.text.size() || (s.text[s.pos] != '"' && s.text[s.pos] != '\''))
+        return AsciiUpper(TakeRun(s).substr(0, kParamWordMax));
+    const char quote = s.text[s.pos++];
+    std::string word;
+    for (;;) {
+        const std::size_t close = s.text.find(quote, s.pos);
+        if (close == std::string::npos) { // an open quote runs to the end of the text
+            word += s.text.substr(s.pos);
+            s.pos = s.text.size();
+            return word;
+        }
+        word += s.text.substr(s.pos, close - s.pos);
+        s.pos = close + 1;
+        if (s.pos < s.text.size() && s.text[s.pos] == quote) { // a doubled quote stands for one
+            word += quote;
+            ++s.pos;
+            continue;
+        }
+        // Character codes ("#13#10") may follow, and another quoted part after them.
+        bool coded = false;
+        while (const std::optional<char> code = TakeCharCode(s)) {
+            word += *code;
+            coded = true;
+        }
+        if (!coded || s.pos >= s.text.size() || s.text[s.pos] != quote)
+            return word;
+        ++s.pos;
     }
-    return AsciiUpper(TakeRun(s).substr(0, kParamWordMax));
 }
 
 std::string QuotedWord(std::string_view text) {
-    const char quote = text.find('\'') != std::string_view::npos ? '"' : '\'';
-    return quote + std::string(text) + quote;
+    const bool single = text.find('\'') != std::string_view::npos;
+    const char quote = single && text.find('"') == std::string_view::npos ? '"' : '\'';
+    std::string word(1, quote);
+    bool open = true;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32) {
+            if (open)
+                word += quote;
+            open = false;
+            word += '#' + std::to_string(byte);
+            continue;
+        }
+        if (!open)
+            word += quote;
+        open = true;
+        word += c;
+        if (c == quote)
+            word += quote;
+    }
+    if (open)
+        word += quote;
+    return word;
 }
 
 int MatchKeyword(std::string_view keyword, std::string_view list) {

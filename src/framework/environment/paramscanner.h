@@ -54,11 +54,15 @@ std::string ScanRun();
 // The next run as a whole integer (ParseIntText: decimal, or "$" hexadecimal); nullopt for an
 // empty or non-numeric run.
 std::optional<std::int32_t> ScanInteger();
-// A text in double or single quotes, taken verbatim up to the next quote of the same kind (or
-// the end of the text), or else a run upper-cased and cut to 64 characters.
+// A quoted text, or else a run upper-cased and cut to 64 characters. A quoted text is in single
+// or double quotes, taken verbatim up to the next quote of the same kind (or the end of the
+// text); within it a doubled quote stands for one, and right after a closing quote character
+// codes ("#13#10") may follow, each followed by another quoted part or not ('a''b'#9'c').
 std::string ScanWord();
-// The text as a quoted word that ScanWord reads back whole: in single quotes, or in double quotes
-// when it holds a single quote.
+// Any text, all 256 byte values, as a quoted word that ScanWord reads back whole and that a
+// settings file holds on one line: control characters go as codes, a quote inside is doubled.
+// A text without control characters that does not hold both quotes is written plainly: in
+// single quotes, or in double quotes when it holds a single quote.
 std::string QuotedWord(std::string_view text);
 
 // The 1-based item of `list` the keyword names, 0 for none. The list holds fixed-width items,

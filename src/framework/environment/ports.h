@@ -20,6 +20,8 @@ inline constexpr unsigned kIconError = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
 inline constexpr unsigned kIconWarning = 0x30;
 inline constexpr unsigned kIconInformation = 0x40;
+// With kYesNo or kYesNoCancel: No is the default button (Enter does not let the harm happen).
+inline constexpr unsigned kDefaultNo = 0x100;
 } // namespace mb
 
 enum class MsgKind { Error, Confirmation, Information, Warning };
@@ -47,6 +49,11 @@ public:
     // Shows a modal message box and returns the button pressed.
     virtual MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
                                   const std::string& text) = 0;
+    // The same with No as the default button; a port without a default button asks as above.
+    virtual MsgResult AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                                   const std::string& text) {
+        return ShowMessage(kind, buttons, caption, text);
+    }
     // Asks the main window to close (the program then ends through its close query).
     virtual void RequestAppClose() = 0;
 };
@@ -62,12 +69,15 @@ public:
 };
 
 // Without a user interface (batch mode, a test that sets none): nothing is shown, every box
-// answers with its first button, closing requests are ignored.
+// answers with its default button (the first, or No), closing requests are ignored.
 class HeadlessUserPort final : public UserPort {
 public:
     void Beep() override {}
     MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
                           const std::string& text) override;
+    MsgResult AskDefaultNo(MsgKind, MsgButtons, const std::string&, const std::string&) override {
+        return MsgResult::No;
+    }
     void RequestAppClose() override {}
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/paths.h"
 #include "common/text.h"
+#include "framework/environment/conversions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,9 +110,15 @@ std::optional<std::string> TakeDocumentArgument(const std::vector<std::string>& 
     const bool project = SameTextAscii(ext, ".LCD");
     if (!project && !SameTextAscii(ext, ".PRG"))
         return std::nullopt;
-    if (FileExistsAnyCase(location.iniFile))
-        return std::nullopt; // the document's own profile
+    // The document's own profile, when it is one: another program's INI of that name is not.
+    if (IsSettingsFile(location.iniFile)) {
+        // A name without a folder finds its profile among the user's own settings.
+        location.profileBesideDocument = HasDirectoryPart(args.front());
+        return std::nullopt;
+    }
     const std::string document = ExpandFileName(args.front(), currentDir);
+    if (!SystemTakesFileName(document))
+        return SystemLongFileNameText(document);
     if (!FileExistsAnyCase(document))
         return std::string(project ? "Projekt " : "Program ") + document + " neexistuje";
     location.startDocument = ExistingSpelling(document);
@@ -121,7 +128,7 @@ std::optional<std::string> TakeDocumentArgument(const std::vector<std::string>& 
 
 std::optional<std::string> CreateUserSettings(const SettingsLocation& location) {
     // Made whatever profile was chosen: the values that semantics keep go there.
-    const std::string userSettings = location.userDir + location.exeName + ".INI";
+    const std::string userSettings = DefaultSettingsFile(location);
     if (location.userDir.empty() || FileExistsAnyCase(userSettings))
         return std::nullopt;
     const std::string installed = ProgramFile(location, ".INI");

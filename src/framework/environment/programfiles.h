@@ -46,8 +46,10 @@ std::string StoreBesideProgram(const SettingsLocation& location, std::string_vie
 bool IsInstalledFile(const SettingsLocation& location, std::string_view file);
 
 // A first argument naming a project or program (.LCD, .PRG) that has no settings profile of its
-// own opens that file with the default settings: startDocument is set and iniFile located again
-// without the argument. Returns the start-up message when that file does not exist.
+// own (a settings file of this program of the same name beside it) opens that file with the
+// default settings: startDocument is set and iniFile located again without the argument. With
+// such a profile, profileBesideDocument is set. Returns the start-up message when the document
+// does not exist.
 std::optional<std::string> TakeDocumentArgument(const std::vector<std::string>& args,
                                                 std::string_view currentDir,
                                                 SettingsLocation& location);

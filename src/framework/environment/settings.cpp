@@ -24,15 +24,28 @@ void SetProgramPath(std::string_view exePath, SettingsLocation& location) {
     location.exeName = ChangeFileExt(ExtractFileName(path), "");
 }
 
+std::string DefaultSettingsFile(const SettingsLocation& location) {
+    const std::string& settingsDir = location.userDir.empty() ? location.exeDir : location.userDir;
+    return settingsDir + location.exeName + ".INI";
+}
+
+bool IsSettingsFile(std::string_view path) {
+    const auto found = FindExistingFile(path);
+    std::error_code ec;
+    if (!found || !std::filesystem::is_regular_file(*found, ec))
+        return false;
+    return !IniFile(FromFsPath(*found)).Read("SECTIONS", "RD_SECTION").empty();
+}
+
 void LocateSettingsFile(std::string_view exePath, const std::vector<std::string>& args,
                         SettingsLocation& location) {
     SetProgramPath(exePath, location);
-    const std::string& settingsDir = location.userDir.empty() ? location.exeDir : location.userDir;
     // An empty first argument selects no profile: "<exe dir>.INI" would name no one's file.
     if (args.empty() || args.front().empty()) {
-        location.iniFile = settingsDir + location.exeName + ".INI";
+        location.iniFile = DefaultSettingsFile(location);
         return;
     }
+    const std::string& settingsDir = location.userDir.empty() ? location.exeDir : location.userDir;
     const std::string profile = ChangeFileExt(args.front(), ".INI");
     location.iniFile = HasDirectoryPart(profile) ? profile : settingsDir + profile;
 }

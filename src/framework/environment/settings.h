@@ -27,7 +27,18 @@ struct SettingsLocation {
     // A project or program named on the command line that has no settings profile of its own:
     // the default settings are used and it is opened first.
     std::string startDocument;
+    // The settings file is the profile found beside the document named on the command line, not
+    // one the user named: the tool commands it holds run only once the user allowed them.
+    bool profileBesideDocument = false;
 };
+
+// The settings used when no profile is chosen: the user's own (in userDir when installed, else
+// beside the program).
+std::string DefaultSettingsFile(const SettingsLocation& location);
+
+// Whether the file is a settings file of this program: its [SECTIONS] name a read section. Any
+// other file of that name (another program's INI) is no profile.
+bool IsSettingsFile(std::string_view path);
 
 // Fills exeDir, exeName and exePath from the program path (which may be the location's own).
 void SetProgramPath(std::string_view exePath, SettingsLocation& location);

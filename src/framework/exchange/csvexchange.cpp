@@ -2,7 +2,6 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
-#include "common/shortstring.h"
 #include "common/text.h"
 #include "framework/environment/msgbox.h"
 #include "framework/exchange/dbcommit.h"
@@ -26,7 +25,6 @@ namespace panolcd {
 namespace {
 
 constexpr std::size_t kRecordTextMax = 4096;
-constexpr std::size_t kFileNameMax = 254;
 constexpr int kRecordBudgetMs = 55;
 constexpr long kRecordsPerRepaint = 512;
 constexpr int kErrCsvImport = 149;
@@ -85,7 +83,7 @@ std::vector<std::string> ListMaskFiles(std::string_view mask) {
         const std::string name = FromFsPath(it->path().filename());
         if (name.empty() || name[0] == '.' || !MatchesMask(name, pattern))
             continue;
-        files.push_back(CutShortString(dir + name, kFileNameMax));
+        files.push_back(dir + name);
     }
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
         return CompareTextCp1250(a, b) < 0;

@@ -24,7 +24,7 @@ class TSemantics;
 
 // The ordinary files of the mask's directory whose names match the mask (* and ?, letter case
 // ignored); hidden files and directories are left out. Sorted by name without regard to letter
-// case, without duplicates, each path cut to 254 characters.
+// case, without duplicates.
 std::vector<std::string> ListMaskFiles(std::string_view mask);
 bool IsFileMask(std::string_view name);
 

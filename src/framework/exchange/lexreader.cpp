@@ -25,7 +25,7 @@ const std::string& LineTooLongText() {
 } // namespace
 
 TLexicalElemReader::TLexicalElemReader(std::string_view fileName, const TokenSettings& settings)
-    : fileName_(CutShortString(fileName, 254)), settings_(settings) {
+    : fileName_(fileName), settings_(settings) {
     for (unsigned c = 0; c <= 32; ++c)
         blanks_[c] = true;
     // A tab (or another control character) that separates values must be seen.

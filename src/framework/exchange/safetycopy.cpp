@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,10 +75,58 @@ std::string TempPathBeside(const std::string& target, unsigned attempt) {
            std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
 
+bool ProcessRuns(long pid) {
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// The process id in a temporary name of `target` ("." + name + ".~PID-N.tmp"); 0 for any other.
+long TempNamePid(std::string_view entry, std::string_view name) {
+    const std::string_view suffix = ".tmp";
+    if (entry.size() <= name.size() + 3 + suffix.size() || entry.front() != '.' ||
+        entry.substr(1, name.size()) != name || entry.substr(1 + name.size(), 2) != ".~" ||
+        !entry.ends_with(suffix))
+        return 0;
+    const std::string_view numbers =
+        entry.substr(name.size() + 3, entry.size() - name.size() - 3 - suffix.size());
+    const std::size_t dash = numbers.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 18 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) ||
+        !digits(numbers.substr(dash + 1)))
+        return 0;
+    return std::stol(std::string(numbers.substr(0, dash)));
+}
+
+// A save killed while it wrote leaves its temporary file behind, as large as what it wrote: the
+// next save of the same file removes those whose process has ended. Those of a process that
+// still runs may be a save in progress and stay.
+void RemoveStaleTemps(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* listing = ::opendir(dir.c_str());
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const long pid = TempNamePid(entry->d_name, name);
+        if (pid != 0 && !ProcessRuns(pid))
+            stale.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    const std::string prefix = slash == std::string::npos ? std::string() : dir;
+    for (const std::string& entry : stale)
+        ::unlink((prefix + entry).c_str());
+}
+
 // Tries the temporary names beside `target` in turn until `make` succeeds or fails otherwise
 // than with EEXIST; answers make's result (-1 with errno set on failure).
 template <class Make>
 int TryTempNames(const std::string& target, std::string& tempPath, Make make) {
+    RemoveStaleTemps(target);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         tempPath = TempPathBeside(target, attempt);
         const int result = make(tempPath);

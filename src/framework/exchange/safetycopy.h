@@ -48,6 +48,8 @@ std::optional<ReadOnlyConsent> AskReplaceReadOnly(std::string_view fileName);
 // existing file and its copy as they were, so a failed write never costs the previous version.
 // The new version keeps the old one's mode and (where the system lets it) owner. A name that is
 // a symbolic link stays one: the file it names is replaced, its safety copy beside it.
+// Temporary files of the same name that a save killed while writing left ("dir/.P.LCD.~PID-N.tmp"
+// whose process PID no longer runs) are removed when the next one is made beside them.
 class ReplacingFile {
 public:
     // Nullptr when the temporary file cannot be created; `error` then holds the errno value.

@@ -247,8 +247,7 @@ bool TrbObjStream::GetInto(TrbStreamable& target) {
     return true;
 }
 
-TrbFileObjStream::TrbFileObjStream(std::string_view fileName)
-    : fileName_(CutShortString(fileName, kMaxFileName)) {}
+TrbFileObjStream::TrbFileObjStream(std::string_view fileName) : fileName_(fileName) {}
 
 TrbFileObjStream::~TrbFileObjStream() {
     CloseQuietly();

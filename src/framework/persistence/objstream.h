@@ -142,9 +142,7 @@ private:
 
 class TrbFileObjStream : public TrbObjStream {
 public:
-    static constexpr std::size_t kMaxFileName = 254;
-
-    // A longer name is cut to 254 characters.
+    // The name whole: a cut one would name another file.
     explicit TrbFileObjStream(std::string_view fileName);
     ~TrbFileObjStream() override;
 

@@ -1,7 +1,6 @@
 #include "framework/records/appdatastream.h"
 
 #include "common/paths.h"
-#include "common/shortstring.h"
 #include "framework/records/appdata.h"
 #include "framework/records/parrecords.h"
 
@@ -43,10 +42,8 @@ void WriteAppData(std::string_view fileName, const TAppData* appData,
                   const TParRecData* parRecData) {
     // Written beside the file and put in place only when complete, so a failed write leaves an
     // existing description as it was.
-    const std::string name = CutShortString(fileName, TrbFileObjStream::kMaxFileName);
-    const std::string temp = CutShortString(name, TrbFileObjStream::kMaxFileName - 4) + ".new";
-    if (temp == name)
-        throw EFCreateError(temp);
+    const std::string name(fileName);
+    const std::string temp = name + ".new";
     try {
         TAppDataStream stream(temp);
         stream.OpenWrite();

@@ -19,7 +19,6 @@ namespace panolcd {
 namespace {
 
 constexpr std::size_t kIniNumberMax = 31;
-constexpr std::size_t kIniFileNameMax = 254;
 
 // The file to read from, or nullopt when reading is skipped.
 std::optional<std::string> IniFileToRead(std::string_view redirectSection, std::string_view section,
@@ -47,8 +46,7 @@ std::string ResolveIniFile(const std::string& file, std::string_view redirectSec
                            bool allowMissing) {
     if (redirectSection.empty())
         return file;
-    std::string name =
-        CutShortString(IniFile(file).Read(redirectSection, "INIfileFN"), kIniFileNameMax);
+    std::string name = IniFile(file).Read(redirectSection, "INIfileFN");
     if (name.empty() || ExtractFileExt(name).empty())
         return file;
     if (!HasDirectoryPart(name))

@@ -3,7 +3,7 @@
 namespace panolcd {
 
 void TFileCmdRec::Set(std::string_view name, std::uint8_t command) {
-    FileName = std::string(name.substr(0, kNameCap));
+    FileName = std::string(name);
     Command = command;
 }
 

@@ -73,12 +73,9 @@ enum FileCmd : std::uint8_t {
 
 // A file name and a command for the editor windows.
 struct TFileCmdRec {
-    static constexpr std::size_t kNameCap = 254;
-
-    std::string FileName; // Windows-1250, at most kNameCap characters
+    std::string FileName; // Windows-1250, whole: as long as the system allows
     std::uint8_t Command = fcCloseIfUnnamed;
 
-    // The name is cut to kNameCap; callers refuse longer names before they get here.
     void Set(std::string_view name, std::uint8_t command);
 };
 

@@ -157,11 +157,12 @@ void TBankForm::Search() {
 }
 
 void TBankForm::TakeSearchedFile(const std::string& fileName) {
-    if (const auto refusal = UnstorableFileName(fileName)) {
+    const std::string stored = StoredBankFileName(fileName, ProjectDir());
+    if (const auto refusal = UnstorableFileName(stored)) {
         MsgBox({}, *refusal, mb::kIconError | mb::kOk);
         return;
     }
-    fileEdit_->setText(ToQString(StoredBankFileName(fileName, ProjectDir())));
+    fileEdit_->setText(ToQString(stored));
     MarkEditPanModified(0);
 }
 

@@ -203,25 +203,45 @@ TEST_F(ProgramFiles, HelpPagesAndTheReadmeAreFoundInstalledAndBesideABuild) {
 }
 
 TEST_F(ProgramFiles, ADocumentWithoutAProfileOpensWithTheDefaultSettings) {
+    const std::string settings = "[SECTIONS]\r\nRD_SECTION=S\r\n[S]\r\nA=1\r\n";
     Touch("work/JOB.LCD");
     Touch("work/OWN.LCD");
-    Touch("work/OWN.INI");
+    Touch("work/OWN.INI", settings);
+    Touch("work/own2.lcd");
+    Touch("work/OWN2.ini", settings);
     Touch("work/PROG.prg");
+    // Another program's settings of the same name are no profile of the document.
+    Touch("work/OTHER.LCD");
+    Touch("work/OTHER.INI", "[Window]\r\nWidth=800\r\n");
+    Touch("work/EMPTY.PRG");
+    Touch("work/EMPTY.INI", "[SECTIONS]\r\nWR_SECTION=S\r\n");
+    Touch("work/DIR.LCD");
+    fs::create_directories(TempDir() / "work" / "DIR.INI");
     struct Case {
         std::string argument;
         std::string startDocument; // empty: the argument stays the profile
         std::string iniFile;
+        bool besideDocument; // the profile came with the document
         std::string message; // of a start that cannot go on
     };
     const std::string work = Dir("work");
+    const std::string tooLong = work + std::string(300, 'n') + ".LCD";
     const Case cases[] = {
-        {work + "JOB.LCD", work + "JOB.LCD", "/opt/pano/PROG.INI", ""},
-        {"JOB.LCD", work + "JOB.LCD", "/opt/pano/PROG.INI", ""}, // from the current folder
-        {work + "PROG.PRG", work + "PROG.prg", "/opt/pano/PROG.INI", ""},
-        {work + "OWN.LCD", "", work + "OWN.INI", ""},
-        {work + "NONE.LCD", "", work + "NONE.INI", "Projekt " + work + "NONE.LCD neexistuje"},
-        {"NONE.PRG", "", "/opt/pano/NONE.INI", "Program " + work + "NONE.PRG neexistuje"},
-        {work + "JOB", "", work + "JOB.INI", ""},
+        {work + "JOB.LCD", work + "JOB.LCD", "/opt/pano/PROG.INI", false, ""},
+        {"JOB.LCD", work + "JOB.LCD", "/opt/pano/PROG.INI", false, ""}, // from the current folder
+        {work + "PROG.PRG", work + "PROG.prg", "/opt/pano/PROG.INI", false, ""},
+        {work + "OWN.LCD", "", work + "OWN.INI", true, ""},
+        {work + "own2.lcd", "", work + "own2.INI", true, ""},
+        {work + "OTHER.LCD", work + "OTHER.LCD", "/opt/pano/PROG.INI", false, ""},
+        {work + "EMPTY.PRG", work + "EMPTY.PRG", "/opt/pano/PROG.INI", false, ""},
+        {work + "DIR.LCD", work + "DIR.LCD", "/opt/pano/PROG.INI", false, ""},
+        {work + "NONE.LCD", "", work + "NONE.INI", false,
+         "Projekt " + work + "NONE.LCD neexistuje"},
+        {"NONE.PRG", "", "/opt/pano/NONE.INI", false, "Program " + work + "NONE.PRG neexistuje"},
+        {tooLong, "", ChangeFileExt(tooLong, ".INI"), false,
+         Utf8ToCp1250("Jméno souboru je delší, než systém dovoluje, soubor nelze použít: ") +
+             tooLong},
+        {work + "JOB", "", work + "JOB.INI", false, ""},
     };
     for (const Case& c : cases) {
         SettingsLocation where;
@@ -230,6 +250,7 @@ TEST_F(ProgramFiles, ADocumentWithoutAProfileOpensWithTheDefaultSettings) {
             << c.argument;
         EXPECT_EQ(where.startDocument, c.startDocument) << c.argument;
         EXPECT_EQ(where.iniFile, c.iniFile) << c.argument;
+        EXPECT_EQ(where.profileBesideDocument, c.besideDocument) << c.argument;
     }
 }
 

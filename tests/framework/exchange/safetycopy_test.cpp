@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace panolcd {
@@ -163,6 +164,60 @@ int Replace(const std::string& path, const std::string& bytes) {
     if (!file->Write(bytes) || !file->Commit())
         return file->Error();
     return 0;
+}
+
+// A save killed while it wrote leaves its temporary file; the next save of that file removes it
+// and those of other processes that ended, but not one of a save still in progress (this
+// process's, its parent's) nor files of other names.
+TEST_F(TokenReplacingFile, TheNextSaveRemovesWhatKilledSavesLeft) {
+    WriteFile("P.LCD", "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        int error = 0;
+        auto file = ReplacingFile::Create(Path("P.LCD"), error);
+        if (file && file->Write(std::string(std::size_t{1} << 20, 'x')))
+            static_cast<void>(::write(ready[1], "w", 1));
+        ::pause();
+        ::_exit(1);
+    }
+    char written = 0;
+    ASSERT_EQ(::read(ready[0], &written, 1), 1);
+    ::kill(killed, SIGKILL);
+    ::waitpid(killed, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const std::string dead = std::to_string(killed);
+    const std::string left = ".P.LCD.~" + dead + "-0.tmp";
+    ASSERT_TRUE(std::filesystem::exists(Path(left.c_str())));
+    const std::string live = std::to_string(::getppid());
+    // Names of another kind, of the same dead process.
+    const std::string kept[] = {"P.LCD.~" + dead + "-0.tmp",    ".P.LCD.~x" + dead + "-0.tmp",
+                                ".P.LCD.~" + dead + "-0.tmp.1", ".Q.LCD.~" + dead + "-0.tmp",
+                                ".P.LCD.~" + dead + ".tmp",     ".P.LCD." + dead + "-0.tmp"};
+    for (const std::string& name : kept)
+        WriteFile(name, "other");
+    WriteFile(".P.LCD.~" + live + "-0.tmp", "in progress");
+    WriteFile(".P.~CD.~" + dead + "-3.tmp", "copy in the making");
+    int error = 0;
+    auto inProgress = ReplacingFile::Create(Path("P.LCD"), error);
+    ASSERT_TRUE(inProgress);
+    EXPECT_FALSE(std::filesystem::exists(Path(left.c_str())));
+
+    ASSERT_EQ(Replace(Path("P.LCD"), "new"), 0);
+    EXPECT_EQ(ReadFile(Path("P.LCD")), "new");
+    EXPECT_EQ(ReadFile(Path("P.~CD")), "old");
+    EXPECT_FALSE(std::filesystem::exists(Path((".P.~CD.~" + dead + "-3.tmp").c_str())));
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadFile(Path(name.c_str())), "other") << name;
+    EXPECT_EQ(ReadFile(Path((".P.LCD.~" + live + "-0.tmp").c_str())), "in progress");
+    // P.LCD, its copy, the kept files, the parent's and this process's save in progress.
+    EXPECT_EQ(FileCount(), 2u + std::size(kept) + 2u);
+    inProgress->Write("mine");
+    EXPECT_TRUE(inProgress->Commit());
+    EXPECT_EQ(ReadFile(Path("P.LCD")), "mine");
 }
 
 TEST_F(TokenReplacingFile, TheNewVersionKeepsTheModeOfTheOld) {

@@ -74,16 +74,24 @@ TEST_F(TxWrFile, ReservedNamesAreRefusedWithoutTouchingAnything) {
     }
     EXPECT_FALSE(std::filesystem::exists("CON"));
 
-    // A name too long to be held is refused, never cut to another file's name.
+    // A name the system cannot take is refused, never cut to another file's name; a long one it
+    // takes is written whole.
     const std::string longName = Path((std::string(260, 'p') + ".PRI").c_str());
     const std::string cut = longName.substr(0, 254);
     WriteFile(cut.substr(TempDir().string().size() + 1), "other");
-    TTxWrFile file(longName);
-    EXPECT_EQ(file.ErrorText(),
-              Cz("Jméno souboru je delší než 254 znaků, soubor nelze použít: ") + longName);
-    file.WriteLn("x");
-    file.Close();
+    TTxWrFile refused(longName);
+    EXPECT_EQ(refused.ErrorText(),
+              Cz("Jméno souboru je delší, než systém dovoluje, soubor nelze použít: ") + longName);
+    refused.WriteLn("x");
+    refused.Close();
     EXPECT_EQ(ReadFile(cut), "other");
+    const std::string deep = std::string(200, 'd') + "/" + std::string(200, 'p') + ".PRI";
+    std::filesystem::create_directory(TempDir() / std::string(200, 'd'));
+    TTxWrFile written(Path(deep.c_str()));
+    written.WriteLn("x");
+    written.Close();
+    EXPECT_EQ(written.ErrorText(), "");
+    EXPECT_EQ(ReadFile(Path(deep.c_str())), "x\r\n");
 }
 
 TEST_F(TxWrFile, AFileThatCannotBeCreatedGivesItsNameAndTheIoText) {

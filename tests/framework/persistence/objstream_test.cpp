@@ -423,7 +423,7 @@ TEST_F(ObjStreamFileTest, OpenFailuresNameTheFile) {
     EXPECT_EQ(reader.Mode(), StreamMode::Closed);
     TrbFileObjStream writer(noDir);
     ExpectError<EFCreateError>([&] { writer.OpenWrite(); }, "Cannot create file " + noDir);
-    EXPECT_EQ(TrbFileObjStream(std::string(300, 'n')).FileName(), std::string(254, 'n'));
+    EXPECT_EQ(TrbFileObjStream(std::string(300, 'n')).FileName(), std::string(300, 'n'));
 }
 
 TEST_F(ObjStreamFileTest, FailedFlushIsAWriteErrorButNotFromTheDestructor) {

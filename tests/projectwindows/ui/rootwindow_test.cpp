@@ -416,6 +416,13 @@ TEST_F(BankWindows, FileNamesInTheProjectDirectoryAreStoredBare) {
     bank->TakeSearchedFile(FileNameFromUtf8(FileNameToUtf8(InDir("")) + "\xCE\xA9.bmp"));
     EXPECT_EQ(bank->FileEdit()->text(), "/elsewhere/X.BMP");
     ASSERT_EQ(User().shown.size(), 1u);
+    // So is a name longer than the record holds; in the project directory it is stored bare.
+    bank->TakeSearchedFile("/elsewhere/" + std::string(250, 'x') + ".bmp");
+    EXPECT_EQ(bank->FileEdit()->text(), "/elsewhere/X.BMP");
+    ASSERT_EQ(User().shown.size(), 2u);
+    bank->TakeSearchedFile(InDir((std::string(250, 'x') + ".bmp").c_str()));
+    EXPECT_EQ(bank->FileEdit()->text(), QString(250, 'x') + ".bmp");
+    EXPECT_EQ(User().shown.size(), 2u);
     // Typed with its directory, stored without it.
     bank->FileEdit()->setText(QString::fromStdString(InDir("porucha.bmp")));
     bank->MarkEditPanModified(0);

@@ -84,10 +84,22 @@ void QtUserPort::Beep() {
 
 MsgResult QtUserPort::ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
                                   const std::string& text) {
+    return Show(kind, buttons, caption, text, false);
+}
+
+MsgResult QtUserPort::AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                                   const std::string& text) {
+    return Show(kind, buttons, caption, text, true);
+}
+
+MsgResult QtUserPort::Show(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                           const std::string& text, bool defaultNo) {
     const QString title = caption.empty() ? StandardTitle(kind) : ToQString(caption);
     // Messages name files as the file system spells them.
     QMessageBox box(IconOf(kind), title, FileNameToQString(text), ButtonsOf(buttons),
                     QApplication::activeWindow());
+    if (defaultNo && box.button(QMessageBox::No) != nullptr)
+        box.setDefaultButton(QMessageBox::No);
     return ResultOf(box.exec());
 }
 

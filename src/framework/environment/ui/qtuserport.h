@@ -15,9 +15,14 @@ public:
     void Beep() override;
     MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
                           const std::string& text) override;
+    MsgResult AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                           const std::string& text) override;
     void RequestAppClose() override;
 
 private:
+    MsgResult Show(MsgKind kind, MsgButtons buttons, const std::string& caption,
+                   const std::string& text, bool defaultNo);
+
     QPointer<QWidget> mainWindow_;
 };
 
