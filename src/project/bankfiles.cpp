@@ -73,6 +73,16 @@ std::optional<std::string> UnstorableFileName(std::string_view fileName) {
     return Utf8ToCp1250("Jméno souboru obsahuje znaky, které nelze uložit: ") + text;
 }
 
+std::string UnusableBankFilesText(const std::vector<std::string>& files,
+                                  std::string_view projectDir) {
+    std::string names;
+    for (const std::string& file : files)
+        names += (names.empty() ? "" : ", ") + FileNameText(StoredBankFileName(file, projectDir));
+    if (names.empty())
+        return {};
+    return Utf8ToCp1250("Chybějící nebo vadné soubory písem a obrázků: ") + names;
+}
+
 std::string DefaultMapFile(std::string_view projectFileName) {
     if (projectFileName.empty())
         return {};

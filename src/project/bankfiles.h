@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace panolcd {
 
@@ -35,6 +36,11 @@ std::string SearchStartDirectory(std::string_view editText, std::string_view pro
 
 // The message for a name from the file system that Windows-1250 cannot spell; none when it can.
 std::optional<std::string> UnstorableFileName(std::string_view fileName);
+
+// The status line's word about the files a drawing could not use (missing or refused): their
+// names, without a directory when they lie in `projectDir`. Empty for none.
+std::string UnusableBankFilesText(const std::vector<std::string>& files,
+                                  std::string_view projectDir);
 
 // The register map file beside a project: its name with ".MAP", cut to 254 characters; empty
 // while the project has no file.

@@ -10,15 +10,15 @@ namespace panolcd {
 MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), std::string(),
-                            std::string(text));
+    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), MsgDefaultOf(flags),
+                            std::string(), std::string(text));
 }
 
 MsgResult CaptionedMsgBox(std::string_view caption, std::string_view text, unsigned flags) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), std::string(caption),
-                            std::string(text));
+    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), MsgDefaultOf(flags),
+                            std::string(caption), std::string(text));
 }
 
 MsgResult MsgBox(int captionId, int textId, unsigned flags) {
@@ -28,7 +28,8 @@ MsgResult MsgBox(int captionId, int textId, unsigned flags) {
 void MsgBox(std::string_view text) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    user.ShowMessage(MsgKind::Information, MsgButtons::Ok, std::string(), std::string(text));
+    user.ShowMessage(MsgKind::Information, MsgButtons::Ok, MsgDefault::First, std::string(),
+                     std::string(text));
 }
 
 } // namespace panolcd

@@ -34,7 +34,13 @@ MsgButtons MsgButtonsOf(unsigned flags) {
     }
 }
 
-MsgResult HeadlessUserPort::ShowMessage(MsgKind, MsgButtons buttons, const std::string&,
+MsgDefault MsgDefaultOf(unsigned flags) {
+    if ((flags & mb::kDefaultCancel) != 0)
+        return MsgDefault::Cancel;
+    return (flags & mb::kDefaultNo) != 0 ? MsgDefault::No : MsgDefault::First;
+}
+
+MsgResult HeadlessUserPort::ShowMessage(MsgKind, MsgButtons buttons, MsgDefault, const std::string&,
                                         const std::string&) {
     switch (buttons) {
     case MsgButtons::AbortRetryIgnore:
