@@ -40,10 +40,10 @@ int shown = 0;
 class CountingUserPort final : public UserPort {
 public:
     void Beep() override {}
-    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                          const std::string& text) override {
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                          const std::string& caption, const std::string& text) override {
         ++shown;
-        return headless_.ShowMessage(kind, buttons, caption, text);
+        return headless_.ShowMessage(kind, buttons, defaultButton, caption, text);
     }
     void RequestAppClose() override {}
 

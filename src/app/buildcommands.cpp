@@ -95,7 +95,7 @@ bool BuildCommands::MayStopCompile() {
         return true;
     // A hung compiler would otherwise stay, and a second one write the same files.
     if (MsgBox("", Utf8ToCp1250("Překlad ještě běží. Zastavit jej?"),
-               mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+               mb::kIconQuestion | mb::kYesNo | mb::kDefaultNo) != MsgResult::Yes)
         return false;
     StopCompile();
     return true;

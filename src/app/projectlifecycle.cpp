@@ -10,6 +10,7 @@
 #include "framework/environment/programfiles.h"
 #include "framework/records/database.h"
 #include "framework/windows/windowscontext.h"
+#include "project/bankmove.h"
 #include "project/projectmodel.h"
 
 #include <filesystem>
@@ -376,8 +377,13 @@ bool ProjectLifeCycle::SaveAs(const std::string& name) {
             Announce(FileRecId::Prg, name, fcSaveAs) | AnnounceCommand(FileRecId::Ed, fcSave);
         return (replies & kSaveNotDone) == 0;
     }
-    if (!CommitPendingEdits() || !store_.Save(name))
+    if (!CommitPendingEdits())
         return false;
+    // Fonts and pictures named beside the old file go along, or are named in full.
+    BankFilesMove banks;
+    if (!banks.Prepare(ProjectFileName(), name) || !store_.Save(name))
+        return false;
+    banks.Commit();
     if (TDataBase* saved = ProjectColl())
         saved->DBFileName = name;
     const std::uint32_t replies =
@@ -405,7 +411,7 @@ bool ProjectLifeCycle::MayReplace(const FileChoice& choice, const std::string& n
         if (MsgBox("",
                    "Soubor " + FileNameText(ExistingSpelling(file)) +
                        Utf8ToCp1250(" existuje. Přepsat?"),
-                   mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+                   mb::kIconQuestion | mb::kYesNo | mb::kDefaultNo) != MsgResult::Yes)
             return false;
     }
     return true;

@@ -12,36 +12,66 @@
 
 namespace panolcd {
 
-std::vector<std::string> SplitTemplate(std::string_view text) {
-    std::vector<std::string> arguments;
-    std::string current;
+namespace {
+
+// An argument of a template: its text with the quotes dropped, and where it stands as typed.
+struct TemplateWord {
+    std::string text;
+    std::size_t begin = 0, end = 0;
+};
+
+std::vector<TemplateWord> TemplateWords(std::string_view text) {
+    std::vector<TemplateWord> words;
+    TemplateWord current;
     bool inArgument = false;
     char quote = 0;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (quote != 0) {
             if (c == quote)
                 quote = 0;
             else
-                current += c;
+                current.text += c;
             continue;
+        }
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank && !inArgument) {
+            current.begin = i;
+            inArgument = true;
         }
         if (c == '"' || c == '\'') {
             quote = c;
-            inArgument = true;
             continue;
         }
-        if (c == ' ' || c == '\t') {
-            if (inArgument)
-                arguments.push_back(current);
-            current.clear();
+        if (blank) {
+            if (inArgument) {
+                current.end = i;
+                words.push_back(std::move(current));
+            }
+            current = {};
             inArgument = false;
             continue;
         }
-        current += c;
-        inArgument = true;
+        current.text += c;
     }
-    if (inArgument)
-        arguments.push_back(current);
+    if (inArgument) {
+        current.end = text.size();
+        words.push_back(std::move(current));
+    }
+    return words;
+}
+
+bool IsWine(std::string_view program) {
+    const std::string name = AsciiUpper(ExtractFileName(program));
+    return name == "WINE" || name == "WINE64";
+}
+
+} // namespace
+
+std::vector<std::string> SplitTemplate(std::string_view text) {
+    std::vector<std::string> arguments;
+    for (TemplateWord& word : TemplateWords(text))
+        arguments.push_back(std::move(word.text));
     return arguments;
 }
 
@@ -102,7 +132,7 @@ std::optional<std::string> ResultFilePath(const CommandLine& command) {
     const std::size_t nameAt = program.find_last_of("/\\") + 1; // npos + 1 == 0
     const std::string name = AsciiUpper(program.substr(nameAt));
     // Wine runs a Windows compiler: its result lies beside that compiler, not beside wine.
-    if (name == "WINE" || name == "WINE64") {
+    if (IsWine(program)) {
         if (command.arguments.empty())
             return std::nullopt;
         CommandLine inner;
@@ -191,6 +221,32 @@ std::string ProgramTemplate(std::string_view path) {
             quoted += c;
     }
     return quoted + "\"";
+}
+
+std::string TemplateWithProgram(std::string_view templateText, std::string_view path) {
+    const std::vector<TemplateWord> words = TemplateWords(templateText);
+    std::string text;
+    if (words.empty()) {
+        text = ProgramTemplate(path);
+    } else {
+        std::size_t replaced = 0;
+        if (IsWine(words[0].text) && !IsWine(path))
+            replaced = 1;
+        if (replaced < words.size()) {
+            const TemplateWord& program = words[replaced];
+            text = std::string(templateText.substr(0, program.begin)) + ProgramTemplate(path) +
+                   std::string(templateText.substr(program.end));
+        } else {
+            text = std::string(templateText) + " " + ProgramTemplate(path);
+        }
+    }
+    // A template that never places the file gets it last; one in a wrong format is left for the
+    // compile to report.
+    CommandError ignored;
+    const std::optional<std::string> marked = FormatTemplate(text, "\x01", ignored);
+    if (marked && marked->find('\x01') == std::string::npos)
+        text += " %s";
+    return text;
 }
 
 } // namespace panolcd

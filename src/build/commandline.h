@@ -60,4 +60,9 @@ std::string StartFailureText(std::string_view program, std::string_view workingD
 // "%" doubled so that formatting leaves it as it is.
 std::string ProgramTemplate(std::string_view path);
 
+// The template with its program replaced by `path` (written as ProgramTemplate writes it), the
+// rest kept as it was typed. Under wine the program is the one wine runs, unless `path` is wine
+// itself. A template that passes no file ("%s") gets " %s".
+std::string TemplateWithProgram(std::string_view templateText, std::string_view path);
+
 } // namespace panolcd

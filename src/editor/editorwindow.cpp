@@ -317,7 +317,8 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
     const std::string question = "Soubor " + editor_.FileName() + " " +
                                  Utf8ToCp1250(std::string(cause) + ".\nAno – načíst jej znovu" +
                                               lost + "\nNe – ponechat text okna jako neuložený");
-    if (WindowMessage(question, mb::kIconQuestion | mb::kYesNo) == MsgResult::Yes) {
+    const unsigned keepEdits = *lost != '\0' ? mb::kDefaultNo : 0;
+    if (WindowMessage(question, mb::kIconQuestion | mb::kYesNo | keepEdits) == MsgResult::Yes) {
         ReloadOwnFile();
         return;
     }
@@ -354,7 +355,7 @@ bool VornEditWindow::WriteTo(const std::string& name, bool renameInclude) {
                     Utf8ToCp1250(" byl změněn jiným programem.\nAno – přepsat jej textem z "
                                  "tohoto okna\nNe – načíst jej znovu, úpravy v tomto okně se "
                                  "ztratí\nZrušit – neukládat"),
-                mb::kIconWarning | mb::kYesNoCancel);
+                mb::kIconWarning | mb::kYesNoCancel | mb::kDefaultCancel);
             if (answer == MsgResult::No) {
                 ReloadOwnFile(); // the window shows what the file holds: nothing left to save
                 return true;

@@ -76,6 +76,16 @@ std::optional<std::string> UnstorableFileName(std::string_view fileName) {
     return std::nullopt;
 }
 
+std::string UnusableBankFilesText(const std::vector<std::string>& files,
+                                  std::string_view projectDir) {
+    std::string names;
+    for (const std::string& file : files)
+        names += (names.empty() ? "" : ", ") + FileNameText(StoredBankFileName(file, projectDir));
+    if (names.empty())
+        return {};
+    return Utf8ToCp1250("Chybějící nebo vadné soubory písem a obrázků: ") + names;
+}
+
 std::string DefaultMapFile(std::string_view projectFileName) {
     if (projectFileName.empty())
         return {};

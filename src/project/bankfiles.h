@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace panolcd {
 
@@ -36,6 +37,11 @@ std::string SearchStartDirectory(std::string_view editText, std::string_view pro
 // The message for a name to be stored in a record that Windows-1250 cannot spell or that is
 // longer than the record's field; none when it can be stored.
 std::optional<std::string> UnstorableFileName(std::string_view fileName);
+
+// The status line's word about the files a drawing could not use (missing or refused): their
+// names, without a directory when they lie in `projectDir`. Empty for none.
+std::string UnusableBankFilesText(const std::vector<std::string>& files,
+                                  std::string_view projectDir);
 
 // The register map file beside a project: its name with ".MAP"; empty while the project has no
 // file.

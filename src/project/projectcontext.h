@@ -6,8 +6,10 @@
 #include "project/lcdbitmap.h"
 #include "project/lcdfont.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace panolcd {
 
@@ -30,5 +32,26 @@ inline void NoticeFile(const std::string& file, const std::string& why) {
     if (ProjectCtx().fileNotice)
         ProjectCtx().fileNotice(file, why);
 }
+
+// While it lives, the files noticed are gathered (each once), for a window to name them.
+class NoticedFiles {
+public:
+    NoticedFiles() : previous_(std::move(ProjectCtx().fileNotice)) {
+        ProjectCtx().fileNotice = [this](const std::string& file, const std::string& why) {
+            if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+            if (previous_)
+                previous_(file, why);
+        };
+    }
+    ~NoticedFiles() { ProjectCtx().fileNotice = std::move(previous_); }
+    NoticedFiles(const NoticedFiles&) = delete;
+    NoticedFiles& operator=(const NoticedFiles&) = delete;
+
+    std::vector<std::string> files;
+
+private:
+    std::function<void(const std::string&, const std::string&)> previous_;
+};
 
 } // namespace panolcd

@@ -44,11 +44,11 @@ public:
     };
 
     void Beep() override {}
-    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                          const std::string& text) override {
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                          const std::string& caption, const std::string& text) override {
         if (first_.empty())
             first_ = caption.empty() ? text : caption + ": " + text;
-        return headless_.ShowMessage(kind, buttons, caption, text);
+        return headless_.ShowMessage(kind, buttons, defaultButton, caption, text);
     }
     void RequestAppClose() override {}
 

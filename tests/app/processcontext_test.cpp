@@ -28,7 +28,8 @@ class CountingUserPort final : public UserPort {
 public:
     static inline int shown = 0;
     void Beep() override {}
-    MsgResult ShowMessage(MsgKind, MsgButtons, const std::string&, const std::string&) override {
+    MsgResult ShowMessage(MsgKind, MsgButtons, MsgDefault, const std::string&,
+                          const std::string&) override {
         ++shown;
         return MsgResult::Ok;
     }

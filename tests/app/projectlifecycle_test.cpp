@@ -6,13 +6,19 @@
 
 #include "app/mainform_fakes.h"
 #include "app/startup.h"
+#include "common/paths.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
+#include "framework/records/dbrecord.h"
 #include "framework/windows/windowscontext.h"
+#include "project/dbtypes.h"
+#include "project/fontuse.h"
 #include "project/projectmodel.h"
+#include "project/projectrecords.h"
 #include "support/test_context.h"
 
 #include <filesystem>
+#include <set>
 
 namespace panolcd::testing {
 namespace {
@@ -389,6 +395,111 @@ TEST_F(LifeCycle, SaveAsAsksBeforeReplacingWhatTheDialogDidNotAskAbout) {
     EXPECT_FALSE(cycle_->SaveProjectAsAction());
     ASSERT_EQ(User().shown.size(), 1u);
     EXPECT_EQ(User().shown[0].text, "Soubor " + Path("NEW1.PRG") + Cz(" existuje. Přepsat?"));
+}
+
+// The bank of `number` in the open project's font or bitmap banks.
+TDBRecordObj* Bank(std::uint16_t type, std::uint8_t number) {
+    TDataBase* banks = SubDataBase(RootRecord(), type);
+    for (int i = 0; banks != nullptr && i < banks->Count(); ++i) {
+        if (FontBankRecordView(banks->Record(i)->RecData).FontNum() == number)
+            return banks->Record(i);
+    }
+    return nullptr;
+}
+
+std::string BankName(std::uint16_t type, std::uint8_t number) {
+    TDBRecordObj* bank = Bank(type, number);
+    return bank != nullptr ? FontBankRecordView(bank->RecData).FontFileName() : "(none)";
+}
+
+// Save as into another folder: the fonts and pictures named beside the old file are copied
+// (Ano), named in full where they are (Ne), or nothing is written (Zrušit); a different file
+// of the same name in the new folder is asked about; a file named in full stays so.
+TEST_F(LifeCycle, SaveAsIntoAnotherFolderTakesTheBankFilesAlongOrNamesThemInFull) {
+    namespace fs = std::filesystem;
+    const fs::path samples(PANOLCD_SAMPLE_FILES_DIR);
+    fs::create_directories(TempDir() / "old");
+    fs::create_directories(TempDir() / "shared");
+    fs::copy_file(PANOLCD_SAMPLE_PROJECT, TempDir() / "old/DEMO.LCD");
+    for (const char* file : {"velky.fnt", "pozadi.bmp", "napoveda.bmp", "porucha.bmp", "rucni.bmp"})
+        fs::copy_file(samples / file, TempDir() / "old" / file);
+    fs::copy_file(samples / "tucny.fnt", TempDir() / "shared/tucny.fnt");
+    const std::string shared = Path("shared/tucny.fnt");
+    const std::string velky = ReadFile(samples / "velky.fnt");
+    using enum MsgResult;
+    const struct {
+        const char* what;
+        std::vector<MsgResult> answers;
+        const char* there; // new/velky.fnt before the save
+        bool saved, velkyCopied, picturesCopied;
+    } cases[] = {
+        {"Zrušit", {Cancel}, nullptr, false, false, false},
+        {"Ano", {Yes}, nullptr, true, true, true},
+        {"Ne", {No}, nullptr, true, false, false},
+        {"Ano, the same font there", {Yes}, "velky", true, true, true},
+        {"Ano, another font kept", {Yes, No}, "other", true, false, true},
+        {"Ano, another font replaced", {Yes, Yes}, "other", true, true, true},
+        {"Ano, then Zrušit", {Yes, Cancel}, "other", false, false, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(TempDir() / "new");
+        fs::create_directories(TempDir() / "new");
+        if (c.there != nullptr)
+            WriteFile("new/velky.fnt", std::string(c.there) == "velky" ? velky : c.there);
+        const std::set<fs::path> before{fs::directory_iterator(TempDir() / "new"), {}};
+        cycle_->OpenLcdProject(Path("old/DEMO.LCD"));
+        FontBankRecordView(Bank(kDBFontBanks, 2)->RecData).SetFontFileName(shared);
+        User().shown.clear();
+        User().answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(cycle_->SaveAs(Path("new/DEMO.LCD")), c.saved) << c.what;
+        EXPECT_EQ(User().shown.size(), c.answers.size()) << c.what;
+        if (!c.saved) {
+            EXPECT_EQ((std::set<fs::path>{fs::directory_iterator(TempDir() / "new"), {}}), before)
+                << c.what;
+            EXPECT_EQ(BankName(kDBFontBanks, 1), "velky.fnt") << c.what;
+            continue;
+        }
+        // Reopened from the new folder: every bank's file is found, the fonts load.
+        cycle_->OpenLcdProject(Path("new/DEMO.LCD"));
+        EXPECT_EQ(BankName(kDBFontBanks, 1), c.velkyCopied ? "velky.fnt" : Path("old/velky.fnt"))
+            << c.what;
+        EXPECT_EQ(BankName(kDBBitmapBanks, 3),
+                  c.picturesCopied ? "porucha.bmp" : Path("old/porucha.bmp"))
+            << c.what;
+        EXPECT_EQ(BankName(kDBFontBanks, 2), shared) << c.what;
+        for (const std::uint16_t type : {kDBFontBanks, kDBBitmapBanks}) {
+            for (const std::uint8_t number : {1, 2})
+                EXPECT_TRUE(FileExistsAnyCase(BankFile(type, number))) << c.what;
+        }
+        FontUse font;
+        font.SetFont(1);
+        EXPECT_FALSE(font.IsFallback()) << c.what;
+        EXPECT_FALSE(font.Font().Empty()) << c.what;
+        if (c.there != nullptr && std::string(c.there) == "other") {
+            EXPECT_EQ(ReadFile(TempDir() / "new/velky.fnt"), c.velkyCopied ? velky : "other")
+                << c.what;
+        }
+        EXPECT_FALSE(fs::exists(TempDir() / "new/tucny.fnt")) << c.what;
+    }
+}
+
+// A full path that does not fit a bank's 254 characters is refused before anything is written.
+TEST_F(LifeCycle, SaveAsRefusesAFullBankPathLongerThanABankHolds) {
+    namespace fs = std::filesystem;
+    const std::string name = std::string(250, 'v') + ".fnt";
+    fs::create_directories(TempDir() / "old");
+    fs::create_directories(TempDir() / "new");
+    fs::copy_file(PANOLCD_SAMPLE_PROJECT, TempDir() / "old/DEMO.LCD");
+    fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "velky.fnt", TempDir() / "old" / name);
+    cycle_->OpenLcdProject(Path("old/DEMO.LCD"));
+    FontBankRecordView(Bank(kDBFontBanks, 1)->RecData).SetFontFileName(name);
+    User().answers = {MsgResult::No};
+    EXPECT_FALSE(cycle_->SaveAs(Path("new/DEMO.LCD")));
+    ASSERT_EQ(User().shown.size(), 2u);
+    EXPECT_EQ(User().shown[1].kind, MsgKind::Error);
+    EXPECT_NE(User().shown[1].text.find(Path("old/" + name)), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(TempDir() / "new"));
+    EXPECT_EQ(BankName(kDBFontBanks, 1), name);
 }
 
 TEST_F(LifeCycle, SaveNameFollowsTheChosenFilter) {

@@ -104,6 +104,38 @@ TEST(ToolCommandLine, AProgramBesidePanoLcdIsFoundFromItsFolder) {
         EXPECT_EQ(ProgramBesideDir(row.program, "/b/bin/"), row.started) << row.program;
 }
 
+// A program chosen for a template takes the place of its program only: the file and the other
+// arguments stay, and the chosen path splits back as one word whatever it holds.
+TEST(ToolCommandLine, AChosenProgramReplacesOnlyTheTemplatesProgram) {
+    const struct {
+        const char* templateText;
+        const char* chosen;
+        const char* program;
+        Args arguments; // with the file "F"
+    } table[] = {
+        {"old %s", "/opt/vbc", "/opt/vbc", {"F"}},
+        {"'/old dir/vbc' -o out %s -v",
+         "/opt/my \"100%\" it's/vbc",
+         "/opt/my \"100%\" it's/vbc",
+         {"-o", "out", "F", "-v"}},
+        {"  old\t%0:s", "/opt/vbc", "/opt/vbc", {"F"}},
+        {"old -x", "/opt/vbc", "/opt/vbc", {"-x", "F"}}, // no file passed: it is added
+        {"", "/opt/vbc", "/opt/vbc", {"F"}},
+        {"old %%s", "/opt/vbc", "/opt/vbc", {"%s", "F"}},
+        // Under wine the Windows program is the one chosen; wine itself replaces wine.
+        {"wine C:\\VBC.EXE %s", "/w/drive_c/vbc2.exe", "wine", {"/w/drive_c/vbc2.exe", "F"}},
+        {"wine", "/w/vbc.exe", "wine", {"/w/vbc.exe", "F"}},
+        {"/usr/bin/wine C:\\VBC.EXE %s", "/opt/wine64", "/opt/wine64", {"C:\\VBC.EXE", "F"}},
+    };
+    for (const auto& row : table) {
+        const std::string text = TemplateWithProgram(row.templateText, row.chosen);
+        CommandError error;
+        const std::optional<CommandLine> command = BuildCommandLine(text, "F", error);
+        ASSERT_TRUE(command.has_value()) << text;
+        EXPECT_EQ(command->program, row.program) << text;
+        EXPECT_EQ(command->arguments, row.arguments) << text;
+    }
+}
 TEST(CompilerReportFile, KeysValuesAndFailures) {
     const struct {
         std::vector<std::string> lines;

@@ -18,9 +18,9 @@ namespace {
 
 } // namespace
 
-MsgResult FakeUserPort::ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                                    const std::string& text) {
-    shown.push_back({kind, buttons, caption, text});
+MsgResult FakeUserPort::ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                                    const std::string& caption, const std::string& text) {
+    shown.push_back({kind, buttons, defaultButton, caption, text});
     if (answers.empty())
         return MsgResult::Ok;
     const MsgResult answer = answers.front();

@@ -16,6 +16,7 @@ namespace panolcd::testing {
 struct ShownMessage {
     MsgKind kind;
     MsgButtons buttons;
+    MsgDefault defaultButton;
     std::string caption;
     std::string text;
 };
@@ -28,8 +29,8 @@ public:
     int closeRequests = 0;
 
     void Beep() override { ++beeps; }
-    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                          const std::string& text) override;
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                          const std::string& caption, const std::string& text) override;
     void RequestAppClose() override { ++closeRequests; }
 };
 

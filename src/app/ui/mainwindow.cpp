@@ -14,6 +14,7 @@
 #include "framework/environment/envcontext.h"
 #include "framework/environment/programfiles.h"
 #include "framework/environment/trace.h"
+#include "framework/environment/ui/helpviewer.h"
 #include "framework/environment/ui/syswrwindow.h"
 #include "framework/records/database.h"
 #include "framework/records/recordscontext.h"
@@ -802,6 +803,10 @@ void TAppMainForm::closeEvent(QCloseEvent* event) {
     }
     TTrMainForm::closeEvent(event);
     event->accept();
+    // The help viewer is a window of its own: left open, it would keep the program running
+    // without its main window, and the settings unwritten.
+    if (HelpViewer* help = HelpViewer::Instance(false))
+        help->close();
 }
 
 void TAppMainForm::StartUp() {

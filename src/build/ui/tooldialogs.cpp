@@ -16,10 +16,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace panolcd {
 
 TToolCommandDlg::TToolCommandDlg(QWidget* owner, const char* caption, const char* label,
-                                 const char* editName)
+                                 const char* editName, const char* legend)
     : TTrValDialog(owner) {
     setWindowTitle(Utf8(caption));
     auto* text = new QLabel(Utf8(label), this);
@@ -36,13 +38,20 @@ TToolCommandDlg::TToolCommandDlg(QWidget* owner, const char* caption, const char
         const std::optional<std::string> program =
             AskProgramFileName(this, "Vyhledání programu", EnvCtx().app.WorkDir);
         if (program)
-            edit_->setText(FileNameToQString(ProgramTemplate(*program)));
+            edit_->setText(
+                FileNameToQString(TemplateWithProgram(FromQString(edit_->text()), *program)));
     });
+    auto* legendLine = new QLabel(Utf8(legend), this);
+    legendLine->setObjectName(QStringLiteral("Legend"));
+    legendLine->setTextFormat(Qt::PlainText); // "<překladač>" is no markup
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(edit_);
+    layout->addWidget(legendLine);
     layout->addWidget(buttons);
-    setFixedSize(533, 98 + 20);
+    // As wide as the legend needs, never narrower than the classic 533.
+    const QSize fits = sizeHint();
+    setFixedSize(std::max(533, fits.width()), fits.height());
 }
 
 void TToolCommandDlg::MapDialogData(std::span<std::uint8_t> buffer) {
@@ -52,12 +61,16 @@ void TToolCommandDlg::MapDialogData(std::span<std::uint8_t> buffer) {
 TWCompileNameObj_Dlg::TWCompileNameObj_Dlg(QWidget* owner)
     : TToolCommandDlg(owner, "Překladač Vorn-Basicu",
                       "Příkazová řádka pro spuštění překladače Vorn-Basicu",
-                      "EditPan_WCompilerCMDL_Edit") {}
+                      "EditPan_WCompilerCMDL_Edit",
+                      "%s = úplná cesta k souboru programu (*.PRG); výsledek se čte ze souboru "
+                      "<překladač>.ERR vedle překladače") {}
 
 TVSLoaderNameObj_Dlg::TVSLoaderNameObj_Dlg(QWidget* owner)
     : TToolCommandDlg(owner, "Vornset - zavedení programu",
                       "Příkazová řádka pro spuštění zaváděcího programu",
-                      "EditPan_VSLoaderCMDL_Edit") {}
+                      "EditPan_VSLoaderCMDL_Edit",
+                      "%s = úplná cesta k přeloženému programu (*.bin); žádný soubor s "
+                      "výsledkem se nečte") {}
 
 TFindCompilerErr_Dlg::TFindCompilerErr_Dlg(QWidget* owner) : TTrValDialog(owner) {
     setWindowTitle(QString::fromUtf8("Vyhledaní chybového řádku"));

@@ -1,6 +1,7 @@
 #pragma once
 // The command template dialogs of the compiler ("Překladač Vorn-Basicu") and the loader
-// ("Vornset - zavedení programu"): one edit, OK, Storno and "Vyhledej" to pick the program.
+// ("Vornset - zavedení programu"): one edit, a line on what %s stands for and what is read back,
+// OK, Storno and "Vyhledej" to put another program in place of the template's own.
 
 #include "framework/dataentry/checks.h"
 #include "framework/dataentry/numberedits.h"
@@ -16,7 +17,8 @@ namespace panolcd {
 class TToolCommandDlg : public TTrValDialog {
     Q_OBJECT
 public:
-    TToolCommandDlg(QWidget* owner, const char* caption, const char* label, const char* editName);
+    TToolCommandDlg(QWidget* owner, const char* caption, const char* label, const char* editName,
+                    const char* legend);
 
     void MapDialogData(std::span<std::uint8_t> buffer) override;
     QLineEdit* Edit() const { return edit_; }

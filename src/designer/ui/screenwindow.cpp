@@ -11,7 +11,9 @@
 #include "framework/records/dbrecord.h"
 #include "framework/windows/commands.h"
 #include "framework/windows/udbforms.h"
+#include "project/bankfiles.h"
 #include "project/dbtypes.h"
+#include "project/projectcontext.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
 
@@ -286,7 +288,15 @@ TLCDDisplay_Form::~TLCDDisplay_Form() {
 
 void TLCDDisplay_Form::ReadTransferBuff() {
     TUDBForm::ReadTransferBuff();
-    designer_->ShowScreen();
+    std::string unusable;
+    {
+        const NoticedFiles noticed;
+        designer_->ShowScreen();
+        unusable = UnusableBankFilesText(noticed.files, ProjectDirectory(ProjectFileName()));
+    }
+    // Drawn without them, but not without a word.
+    if (StatusPort* status = MainStatusBar(); status != nullptr && !unusable.empty())
+        status->ShowHint(unusable);
     UpdateCaption();
     view_->UpdateScrollBars();
     if (!placeRestored_) {

@@ -7,20 +7,18 @@
 
 namespace panolcd {
 
+MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
+    UserPort& user = *EnvCtx().user;
+    user.Beep();
+    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), MsgDefaultOf(flags),
+                            std::string(), std::string(text));
+}
+
 MsgResult CaptionedMsgBox(std::string_view caption, std::string_view text, unsigned flags) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    const MsgButtons buttons = MsgButtonsOf(flags);
-    const bool defaultNo = (flags & mb::kDefaultNo) != 0 &&
-                           (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel);
-    return defaultNo ? user.AskDefaultNo(MsgKindOf(flags), buttons, std::string(caption),
-                                         std::string(text))
-                     : user.ShowMessage(MsgKindOf(flags), buttons, std::string(caption),
-                                        std::string(text));
-}
-
-MsgResult MsgBox(std::string_view, std::string_view text, unsigned flags) {
-    return CaptionedMsgBox("", text, flags);
+    return user.ShowMessage(MsgKindOf(flags), MsgButtonsOf(flags), MsgDefaultOf(flags),
+                            std::string(caption), std::string(text));
 }
 
 MsgResult MsgBox(int captionId, int textId, unsigned flags) {
@@ -30,7 +28,8 @@ MsgResult MsgBox(int captionId, int textId, unsigned flags) {
 void MsgBox(std::string_view text) {
     UserPort& user = *EnvCtx().user;
     user.Beep();
-    user.ShowMessage(MsgKind::Information, MsgButtons::Ok, std::string(), std::string(text));
+    user.ShowMessage(MsgKind::Information, MsgButtons::Ok, MsgDefault::First, std::string(),
+                     std::string(text));
 }
 
 } // namespace panolcd

@@ -34,14 +34,24 @@ MsgButtons MsgButtonsOf(unsigned flags) {
     }
 }
 
-MsgResult HeadlessUserPort::ShowMessage(MsgKind, MsgButtons buttons, const std::string&,
-                                        const std::string&) {
+MsgDefault MsgDefaultOf(unsigned flags) {
+    if ((flags & mb::kDefaultCancel) != 0)
+        return MsgDefault::Cancel;
+    return (flags & mb::kDefaultNo) != 0 ? MsgDefault::No : MsgDefault::First;
+}
+
+MsgResult HeadlessUserPort::ShowMessage(MsgKind, MsgButtons buttons, MsgDefault defaultButton,
+                                        const std::string&, const std::string&) {
+    // Nobody answers: a question whose Yes would destroy something takes its safe default.
     switch (buttons) {
     case MsgButtons::AbortRetryIgnore:
         return MsgResult::Abort;
     case MsgButtons::YesNoCancel:
+        if (defaultButton == MsgDefault::Cancel)
+            return MsgResult::Cancel;
+        [[fallthrough]];
     case MsgButtons::YesNo:
-        return MsgResult::Yes;
+        return defaultButton == MsgDefault::No ? MsgResult::No : MsgResult::Yes;
     case MsgButtons::RetryCancel:
         return MsgResult::Retry;
     default:

@@ -8,7 +8,8 @@
 
 namespace panolcd {
 
-// Message-box style flags: kind in bits 0xF0, buttons in bits 0x0F.
+// Message-box style flags: kind in bits 0xF0, buttons in bits 0x0F, the default button in bits
+// 0xF00.
 namespace mb {
 inline constexpr unsigned kOk = 0x00;
 inline constexpr unsigned kOkCancel = 0x01;
@@ -20,12 +21,17 @@ inline constexpr unsigned kIconError = 0x10;
 inline constexpr unsigned kIconQuestion = 0x20;
 inline constexpr unsigned kIconWarning = 0x30;
 inline constexpr unsigned kIconInformation = 0x40;
-// With kYesNo or kYesNoCancel: No is the default button (Enter does not let the harm happen).
+// For a question whose Yes destroys data (overwrite, discard, stop): Enter answers No, or Cancel
+// where there is no No.
 inline constexpr unsigned kDefaultNo = 0x100;
+// For a question whose Yes and No both lose something: Enter answers Cancel.
+inline constexpr unsigned kDefaultCancel = 0x200;
 } // namespace mb
 
 enum class MsgKind { Error, Confirmation, Information, Warning };
 enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// The button Enter presses: the first one, or the one that keeps what there is.
+enum class MsgDefault { First, No, Cancel };
 
 // The button a message box was closed with; the numbers are the ones callers store and compare.
 enum class MsgResult : int {
@@ -41,19 +47,15 @@ enum class MsgResult : int {
 
 MsgKind MsgKindOf(unsigned flags);
 MsgButtons MsgButtonsOf(unsigned flags);
+MsgDefault MsgDefaultOf(unsigned flags);
 
 class UserPort {
 public:
     virtual ~UserPort() = default;
     virtual void Beep() = 0;
     // Shows a modal message box and returns the button pressed.
-    virtual MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                                  const std::string& text) = 0;
-    // The same with No as the default button; a port without a default button asks as above.
-    virtual MsgResult AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                                   const std::string& text) {
-        return ShowMessage(kind, buttons, caption, text);
-    }
+    virtual MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                                  const std::string& caption, const std::string& text) = 0;
     // Asks the main window to close (the program then ends through its close query).
     virtual void RequestAppClose() = 0;
 };
@@ -73,11 +75,8 @@ public:
 class HeadlessUserPort final : public UserPort {
 public:
     void Beep() override {}
-    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                          const std::string& text) override;
-    MsgResult AskDefaultNo(MsgKind, MsgButtons, const std::string&, const std::string&) override {
-        return MsgResult::No;
-    }
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                          const std::string& caption, const std::string& text) override;
     void RequestAppClose() override {}
 };
 

@@ -72,8 +72,8 @@ void ReportInternalError(std::string_view text) {
         return;
     ctx.user->Beep();
     const MsgResult answer =
-        ctx.user->ShowMessage(MsgKind::Error, MsgButtons::AbortRetryIgnore, ctx.settings.exePath,
-                              std::string(text.substr(0, kTraceTextMax)));
+        ctx.user->ShowMessage(MsgKind::Error, MsgButtons::AbortRetryIgnore, MsgDefault::First,
+                              ctx.settings.exePath, std::string(text.substr(0, kTraceTextMax)));
     if (answer == MsgResult::Abort)
         ctx.user->RequestAppClose();
     else if (answer == MsgResult::Ignore)

@@ -269,7 +269,7 @@ std::optional<ReadOnlyConsent> AskReplaceReadOnly(std::string_view fileName) {
         return ReadOnlyConsent();
     const std::string question = Utf8ToCp1250("Soubor ") + std::string(fileName) +
                                  Utf8ToCp1250(" je jen pro čtení. Přesto ho přepsat?");
-    if (MsgBox("", question, mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+    if (MsgBox("", question, mb::kIconQuestion | mb::kYesNo | mb::kDefaultNo) != MsgResult::Yes)
         return std::nullopt;
     return ReadOnlyConsent(fileName);
 }

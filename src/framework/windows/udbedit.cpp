@@ -86,7 +86,8 @@ bool TUDBFormCore::CloseQuery() {
     if (NoAskClose || !EditPan.IsModified())
         return true;
     const std::string text = ResText(kResPanelModified) + "\r\n" + ResText(kResCloseQuestion);
-    return MsgBox({}, text, mb::kIconQuestion | mb::kYesNo) == MsgResult::Yes;
+    // Yes throws the edits away.
+    return MsgBox({}, text, mb::kIconQuestion | mb::kYesNo | mb::kDefaultNo) == MsgResult::Yes;
 }
 
 // ---- TUDBEdit_Validator

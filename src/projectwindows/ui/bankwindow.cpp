@@ -219,7 +219,7 @@ std::optional<std::string> TBankForm::ImportTarget(const std::string& name) {
     if (!asked && FileExistsAnyCase(output) &&
         MsgBox({},
                Utf8ToCp1250("Soubor ") + FileNameText(output) + Utf8ToCp1250(" existuje. Přepsat?"),
-               mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)
+               mb::kIconQuestion | mb::kYesNo | mb::kDefaultNo) != MsgResult::Yes)
         return std::nullopt;
     return output;
 }

@@ -181,6 +181,7 @@ TEST_F(Compiling, AHungCompilerIsAskedAboutAndStopped) {
         form.Action(action)->trigger();
         ASSERT_EQ(User().shown.size(), 1u) << action;
         EXPECT_EQ(Cp1250ToUtf8(User().shown[0].text), "Překlad ještě běží. Zastavit jej?");
+        EXPECT_EQ(User().shown[0].defaultButton, MsgDefault::No); // Enter lets it run
         EXPECT_EQ(gone(first), answer == MsgResult::Yes) << action;
         if (answer == MsgResult::No) {
             QTest::qWait(300);

@@ -545,6 +545,33 @@ TEST_F(MainWindow, FOneOpensTheHelpPageOfTheWindowInFront) {
     delete HelpViewer::Instance(false);
 }
 
+// Alt+X with the help open: the viewer closes with the main window, so the program ends (its
+// event loop returns) and the settings are written as the window goes.
+TEST_F(MainWindow, TheHelpViewerClosesWithTheMainWindowAndTheProgramEnds) {
+    UseSampleProject();
+    EnvCtx().settings.writeSection = "Main";
+    std::filesystem::create_directories(TempDir() / "help");
+    std::ofstream(TempDir() / "help" / "index.html") << "index";
+    auto form = std::make_unique<TAppMainForm>(std::vector<std::string>{});
+    form->show();
+    QCoreApplication::sendPostedEvents(form.get());
+    form->Action("HelpContent_Action")->trigger();
+    QCoreApplication::sendPostedEvents(); // the help command posted to the project's window
+    ASSERT_TRUE(HelpViewer::Instance()->isVisible());
+
+    ASSERT_EQ(form->Action("Exit_Action")->shortcut(), QKeySequence("Alt+X"));
+    QTimer::singleShot(0, form.get(), [&form] { form->Action("Exit_Action")->trigger(); });
+    QTimer stuck;
+    stuck.callOnTimeout([] { QCoreApplication::exit(1); });
+    stuck.start(3000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program went on running";
+    const HelpViewer* help = HelpViewer::Instance(false);
+    EXPECT_TRUE(help == nullptr || !help->isVisible());
+    form.reset(); // as the program does once its event loop has returned
+    EXPECT_NE(ReadFile(TempDir() / "panolcd.INI").find("\r\nMAINWIN="), std::string::npos);
+    delete HelpViewer::Instance(false);
+}
+
 // A menu item's hint stays in panel 3 over the status bar's ticks while the pointer rests on the
 // item; when it leaves, the panel's own text comes back.
 TEST_F(MainWindow, AHintStaysWhileThePointerRestsOnItsItem) {

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -79,9 +80,9 @@ TEST_F(ToolDialogs, TheTemplateIsWrittenAtOnceAndReadsBack) {
     EXPECT_EQ(compiler.CMD, "'/opt/it''s vbc' %s");
 }
 
-// "Vyhledej" takes a Linux program as it is named (no ".EXE" added) and quotes its path so that
-// the template's first word is that program again.
-TEST_F(ToolDialogs, VyhledejPutsTheChosenProgramIntoTheTemplate) {
+// "Vyhledej" takes a Linux program as it is named (no ".EXE" added) and puts it in place of the
+// template's program, quoted so that it is one word again; the file and the other arguments stay.
+TEST_F(ToolDialogs, VyhledejReplacesOnlyTheProgramOfTheTemplate) {
     const std::filesystem::path tool = WriteFile("my \"100%\" tools/vbc", "#!/bin/sh\n");
     EnvCtx().app.WorkDir = FromFsPath(tool.parent_path());
     WhenShown([](QDialog& dialog) {
@@ -97,17 +98,39 @@ TEST_F(ToolDialogs, VyhledejPutsTheChosenProgramIntoTheTemplate) {
             if (files->isVisible())
                 files->reject();
         });
+        dialog.findChild<QLineEdit*>("EditPan_WCompilerCMDL_Edit")
+            ->setText("'/old dir/vbc' -o out %s -v");
         dialog.findChild<QPushButton*>("Vyhledej")->click();
         dialog.accept();
     });
     TWCompilerNameObject compiler;
     EXPECT_TRUE(EditToolTemplate(compiler, kCompilerDialogName));
     CommandError error;
-    const std::optional<CommandLine> command = BuildCommandLine(compiler.CMD + " %s", "A", error);
+    const std::optional<CommandLine> command = BuildCommandLine(compiler.CMD, "A", error);
     ASSERT_TRUE(command) << compiler.CMD;
     EXPECT_EQ(command->program, FromFsPath(tool)) << compiler.CMD;
+    EXPECT_EQ(command->arguments, (std::vector<std::string>{"-o", "out", "A", "-v"}));
     // Qt takes "*.*" as names with a dot.
     EXPECT_EQ(NameFilters("Všechny soubory (*.*)|*.*"), QStringList{"Všechny soubory (*)"});
+}
+
+// Each dialog says in one line, shown whole, what %s stands for and what is read back.
+TEST_F(ToolDialogs, TheDialogsSayWhatPercentSStandsFor) {
+    for (const auto& [name, says] :
+         {std::pair{kCompilerDialogName, "*.PRG); výsledek se čte ze souboru <překladač>.ERR"},
+          std::pair{kLoaderDialogName, "*.bin); žádný soubor s výsledkem se nečte"}}) {
+        WhenShown([says](QDialog& dialog) {
+            auto* legend = dialog.findChild<QLabel*>("Legend");
+            ASSERT_NE(legend, nullptr);
+            EXPECT_TRUE(legend->text().startsWith("%s = úplná cesta k "));
+            EXPECT_TRUE(legend->text().contains(QString::fromUtf8(says)))
+                << legend->text().toStdString();
+            EXPECT_LE(legend->sizeHint().width(), legend->width());
+            EXPECT_GE(dialog.width(), 533);
+        });
+        std::array<std::uint8_t, kToolDialogTransferSize> buffer{};
+        EnvCtx().dialogs->RunDialog(name, buffer.data(), buffer.size());
+    }
 }
 
 TEST_F(ToolDialogs, TheErrorPositionDialogKeepsItsRanges) {

@@ -375,6 +375,31 @@ TEST_F(ScreenWindow, TheStatusLineTellsOfALeftOutOrOffLcdSelection) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A screen drawn without some of its fonts and pictures names them in the status line.
+TEST_F(ScreenWindow, TheStatusLineNamesTheFilesTheScreenIsDrawnWithout) {
+    namespace fs = std::filesystem;
+    UseSampleProject();
+    fs::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    const std::string lacking = "Chybějící nebo vadné soubory písem a obrázků: ";
+    for (const bool filesThere : {false, true}) {
+        if (filesThere) {
+            for (const char* file : {"velky.fnt", "tucny.fnt", "pozadi.bmp", "napoveda.bmp",
+                                     "porucha.bmp", "rucni.bmp"})
+                fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / file, TempDir() / file);
+        }
+        TAppMainForm form({});
+        TLCDDisplay_Form* window = OpenFirstScreen(form);
+        ASSERT_NE(window, nullptr);
+        const QString status = form.StatusPanel(3)->text();
+        EXPECT_EQ(status.toStdString(),
+                  filesThere ? "" : lacking + "pozadi.bmp, napoveda.bmp, velky.fnt, porucha.bmp");
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // A screen opened again comes back at the zoom, size and scroll position its window was closed
 // with, whatever the main window's zoom is by then.
 TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {

@@ -326,6 +326,7 @@ TEST_F(RecordWindowTest, TheCloseQueryAsksOnlyAboutAModifiedPanel) {
         ASSERT_EQ(User().shown.size(), c.boxes);
         if (c.boxes == 1) {
             EXPECT_EQ(User().shown[0].text, question);
+            EXPECT_EQ(User().shown[0].defaultButton, MsgDefault::No); // Enter keeps the edits
         }
         EXPECT_EQ(fonts->Record(fonts->Count() - 1)->RecData[0], 8) << "closing never applies";
     }

@@ -570,6 +570,7 @@ TEST_F(BankWindows, AReimportedPictureRewritesItsOneFileAndEveryPreviewShowsIt) 
         ASSERT_EQ(User().shown.size(), 1u) << picture;
         EXPECT_EQ(User().shown[0].text,
                   testing::Cz("Soubor ") + InDir("LOGO.BMP") + testing::Cz(" existuje. Přepsat?"));
+        EXPECT_EQ(User().shown[0].defaultButton, MsgDefault::No); // Enter keeps the file
         EXPECT_EQ(logos(), std::vector<std::string>{"LOGO.BMP"}) << picture;
         EXPECT_EQ(bank->FileEdit()->text(), "LOGO.BMP");
         if (other->FileEdit()->text() != "LOGO.BMP")

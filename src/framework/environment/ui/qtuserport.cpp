@@ -82,24 +82,17 @@ void QtUserPort::Beep() {
     QApplication::beep();
 }
 
-MsgResult QtUserPort::ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                                  const std::string& text) {
-    return Show(kind, buttons, caption, text, false);
-}
-
-MsgResult QtUserPort::AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                                   const std::string& text) {
-    return Show(kind, buttons, caption, text, true);
-}
-
-MsgResult QtUserPort::Show(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                           const std::string& text, bool defaultNo) {
+MsgResult QtUserPort::ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                                  const std::string& caption, const std::string& text) {
     const QString title = caption.empty() ? StandardTitle(kind) : ToQString(caption);
     // Messages name files as the file system spells them.
     QMessageBox box(IconOf(kind), title, FileNameToQString(text), ButtonsOf(buttons),
                     QApplication::activeWindow());
-    if (defaultNo && box.button(QMessageBox::No) != nullptr)
+    // Left to itself the box makes its first accepting button (Yes, OK) the default.
+    if (defaultButton == MsgDefault::No && box.button(QMessageBox::No) != nullptr)
         box.setDefaultButton(QMessageBox::No);
+    else if (defaultButton != MsgDefault::First && box.button(QMessageBox::Cancel) != nullptr)
+        box.setDefaultButton(QMessageBox::Cancel);
     return ResultOf(box.exec());
 }
 

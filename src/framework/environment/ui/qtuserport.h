@@ -13,16 +13,11 @@ public:
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
     void Beep() override;
-    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                          const std::string& text) override;
-    MsgResult AskDefaultNo(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                           const std::string& text) override;
+    MsgResult ShowMessage(MsgKind kind, MsgButtons buttons, MsgDefault defaultButton,
+                          const std::string& caption, const std::string& text) override;
     void RequestAppClose() override;
 
 private:
-    MsgResult Show(MsgKind kind, MsgButtons buttons, const std::string& caption,
-                   const std::string& text, bool defaultNo);
-
     QPointer<QWidget> mainWindow_;
 };
 
