@@ -51,6 +51,8 @@ protected:
     void TearDown() override {
         for (const fs::path& file : immutable_)
             SetImmutable(file, false);
+        for (const fs::path& dir : readOnly_)
+            fs::permissions(dir, fs::perms::owner_all);
         SampleProjectTest::TearDown();
     }
     // The sample with its program, and `compiler` (a shell script's text, or none) as the
@@ -84,11 +86,18 @@ protected:
         }
     }
     QString Status(TAppMainForm& form) { return form.StatusPanel(3)->text(); }
-    void Immutable(const fs::path& file) {
-        ASSERT_TRUE(SetImmutable(file, true)) << file;
-        immutable_.push_back(file);
+    // The file cannot be removed: immutable where the process may say so (root), else in a
+    // folder its user cannot write.
+    void Undeletable(const fs::path& file) {
+        if (SetImmutable(file, true)) {
+            immutable_.push_back(file);
+            return;
+        }
+        fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        readOnly_.push_back(file.parent_path());
     }
     std::vector<fs::path> immutable_;
+    std::vector<fs::path> readOnly_;
 };
 
 // The edit that was declined stays in the window only: nothing compiles the old file.
@@ -135,8 +144,8 @@ TEST_F(CompileLoop, ANoToSavingTheProgramHoldsWhenTheProjectIsSaved) {
 // all went well: the compile that fails now is not reported as a success.
 TEST_F(CompileLoop, AnOldResultFileIsNoNewResult) {
     Setup("#!/bin/sh\nsleep 1\necho \"nelze zapsat $0.ERR\" >&2\nexit 3\n");
-    Immutable(WriteFile("tools/vbc.ERR", "ERRCODE=0\r\nERRTEXT=''\r\nERRFILE=''\r\nERRLINE=0\r\n"
-                                         "ERRPOSBEG=-1\r\nERRPOSEND=-1\r\n"));
+    Undeletable(WriteFile("tools/vbc.ERR", "ERRCODE=0\r\nERRTEXT=''\r\nERRFILE=''\r\nERRLINE=0\r\n"
+                                           "ERRPOSBEG=-1\r\nERRPOSEND=-1\r\n"));
     const auto form = Open();
     form->Action("Compile_Action")->trigger();
     EXPECT_TRUE(Status(*form).contains(QString::fromUtf8("nelze smazat")))
