@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace panolcd {
 namespace {
@@ -92,20 +93,21 @@ protected:
         ContextTest::SetUp();
         RegisterStreamClasses();
         EnvCtx().app.LoadAppData(PANOLCD_GENERATED_APP_FILE);
-        static const bool registered = [] {
-            RegisterUDBFormClass<FontForm>("F_PRJFNT");
-            return true;
-        }();
-        (void)registered;
+        // The registry is the process's: the project's windows that other tests registered in
+        // this process would stand first under the same names.
+        registered_ = std::exchange(UDBFormsMan(), TUDBFormsMan());
+        RegisterUDBFormClass<FontForm>("F_PRJFNT");
         main = std::make_unique<MainForm>();
     }
     void TearDown() override {
         main.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        UDBFormsMan() = std::move(registered_);
         ContextTest::TearDown();
     }
 
     std::unique_ptr<MainForm> main;
+    TUDBFormsMan registered_;
 };
 
 TEST_F(RecordForms, EveryRegisteredWindowOpensOnADefaultRecord) {
