@@ -278,11 +278,9 @@ bool BuildCommands::Start(const CommandLine& command, bool child) {
 void BuildCommands::Tick() {
     if (!waiting_ || resultPath_.empty())
         return;
-    CollectOutput();
     // Asked before the file is looked for: a compiler gone by now wrote all it ever will.
     const ChildState child = launcher_.Child();
-    if (child.exited)
-        CollectOutput();
+    CollectOutput();
     const std::optional<std::filesystem::path> file = FindExistingFile(resultPath_);
     const FileStamp seen = file ? StampOfFile(FromFsPath(*file)) : FileStamp();
     // An earlier compile's file that could not be removed is no result of this one.

@@ -3,6 +3,8 @@
 #include "common/cp1250.h"
 #include "common/text.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
@@ -198,6 +200,22 @@ FileStamp StampOfFile(std::string_view storedName) {
     if (!stamp.exists)
         return {};
     return stamp;
+}
+
+int ReadFileBytes(std::string_view storedName, std::string& bytes) {
+    bytes.clear();
+    std::FILE* file = std::fopen(ToFsPath(storedName).c_str(), "rb");
+    if (file == nullptr)
+        return errno;
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const int error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+    std::fclose(file);
+    if (error != 0)
+        bytes.clear();
+    return error;
 }
 
 bool IsExecutableFile(const std::filesystem::path& path) {

@@ -43,6 +43,9 @@ bool FileExistsAnyCase(std::string_view storedName);
 std::string ExistingSpelling(std::string_view storedName);
 // A regular file this process may run (links followed).
 bool IsExecutableFile(const std::filesystem::path& path);
+// Reads the whole file into `bytes`: 0, or the errno value of the failure (EIO for a failed
+// read, after which `bytes` is empty).
+int ReadFileBytes(std::string_view storedName, std::string& bytes);
 // Whether both names, found as FindExistingFile does, are one file on disk (links followed).
 bool SameExistingFile(std::string_view a, std::string_view b);
 

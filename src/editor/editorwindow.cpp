@@ -13,8 +13,6 @@
 #include "framework/windows/windowscontext.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace panolcd {
 namespace {
@@ -39,14 +37,8 @@ std::string IncludeStem(const std::string& fileName) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& name) {
-    const std::optional<std::filesystem::path> path = FindExistingFile(name);
-    if (!path)
-        return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!FileExistsAnyCase(name) || ReadFileBytes(ExistingSpelling(name), bytes) != 0)
         return std::nullopt;
     return bytes;
 }

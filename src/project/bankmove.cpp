@@ -13,8 +13,6 @@
 #include "project/projectrecords.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <optional>
 
 namespace panolcd {
@@ -52,33 +50,12 @@ std::vector<LeftBehind> FilesLeftBehind(const std::string& oldDir, const std::st
     return left;
 }
 
-// The file's bytes; none, with the errno value in `error`, when it cannot be read.
-std::optional<std::string> ReadBytes(const std::string& name, int& error) {
-    std::FILE* file = std::fopen(ToFsPath(name).c_str(), "rb");
-    if (file == nullptr) {
-        error = errno;
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[1 << 16];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = EIO;
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 bool SameContent(const std::string& a, const std::string& b) {
     if (SameExistingFile(a, b))
         return true;
-    int error = 0;
-    const std::optional<std::string> first = ReadBytes(a, error);
-    return first && first == ReadBytes(b, error);
+    std::string first;
+    std::string second;
+    return ReadFileBytes(a, first) == 0 && ReadFileBytes(b, second) == 0 && first == second;
 }
 
 std::string NamesOf(const std::vector<LeftBehind>& left) {
@@ -168,13 +145,13 @@ bool BankFilesMove::Prepare(std::string_view oldProject, std::string_view newPro
     for (const LeftBehind& file : left) {
         if (file.inFull || file.target.empty())
             continue;
-        int error = 0;
-        const std::optional<std::string> bytes = ReadBytes(file.source, error);
-        if (!bytes)
+        std::string bytes;
+        int error = ReadFileBytes(file.source, bytes);
+        if (error != 0)
             return Refuse("Soubor " + FileNameText(file.source) + Utf8ToCp1250(" nelze přečíst: ") +
                           IoErrorTextForErrno(error));
         std::unique_ptr<ReplacingFile> copy = ReplacingFile::Create(file.target, error);
-        if (!copy || !copy->Write(*bytes))
+        if (!copy || !copy->Write(bytes))
             return Refuse("Soubor " + FileNameText(file.target) + Utf8ToCp1250(" nelze zapsat: ") +
                           IoErrorTextForErrno(copy ? copy->Error() : error, true));
         copies_.push_back(std::move(copy));

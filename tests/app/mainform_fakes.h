@@ -96,15 +96,9 @@ public:
         rootOpen = false;
         log.push_back("close project windows");
     }
-    bool keepCompiler = false; // the user's answer to stopping a running compiler
-    int compileEndsAsked = 0;
-    bool MayEndCompile() override {
-        ++compileEndsAsked;
-        return !keepCompiler;
-    }
+    bool MayEndCompile() override { return true; } // no compiler runs here
     void ProjectClosed() override {}
-    std::string compilerOutput;
-    void ShowCompilerOutput(const std::string& text) override { compilerOutput = text; }
+    void ShowCompilerOutput(const std::string&) override {}
     bool RaisePrgEditor() override { return prgEditor; }
     bool HasPrgEditor() const override { return prgEditor; }
     bool editorWindows = true; // false: CreatePrgEditor opens nothing, as before editors exist

@@ -4,6 +4,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "support/null_editor_port.h"
 #include "support/test_context.h"
 
 #include <filesystem>
@@ -13,21 +14,12 @@ namespace panolcd::testing {
 namespace {
 
 // A window without a desk: nothing is asked but the message boxes.
-class LoneWindow final : public EditorWindowPort {
+class LoneWindow final : public NullEditorPort {
 public:
-    LoneWindow() : syntax(MakeSyntax()), window(EditorWindowKind::General, editor, syntax, *this, nullptr) {
+    LoneWindow()
+        : syntax(MakeSyntax()), window(EditorWindowKind::General, editor, syntax, *this, nullptr) {
         window.Start();
     }
-    void SetCaption(const std::string&) override {}
-    void RefreshEditor() override {}
-    void CloseWindow() override {}
-    std::optional<std::string> AskSaveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> AskInsertFileName(const std::string&) override {
-        return std::nullopt;
-    }
-    void Broadcast(FileRecId) override {}
 
     SmartEditCore editor;
     VornBasicSyntax& syntax;
@@ -58,8 +50,8 @@ TEST_F(EditorFileModes, AReadOnlyFileIsReplacedOnlyWhenTheUserAgrees) {
     User().answers = {MsgResult::No};
     EXPECT_FALSE(lone.window.Save(true));
     ASSERT_EQ(User().shown.size(), 1u); // the question, no error after it
-    EXPECT_EQ(User().shown[0].text, Cz("Soubor ") + FromFsPath(path) +
-                                        Cz(" je jen pro čtení. Přesto ho přepsat?"));
+    EXPECT_EQ(User().shown[0].text,
+              Cz("Soubor ") + FromFsPath(path) + Cz(" je jen pro čtení. Přesto ho přepsat?"));
     EXPECT_EQ(ReadFile(path), "old\r\n");
     EXPECT_TRUE(lone.editor.Text().modified);
 

@@ -118,26 +118,14 @@ std::string_view DominantEnding(std::string_view bytes, const std::vector<Line>&
     return lf >= cr ? "\n" : "\r";
 }
 
-std::error_code LastError() {
-    return {errno, std::generic_category()};
-}
-
 // Reads the whole file; a missing file is not a failure (`exists` false, `bytes` empty).
 std::error_code Load(const std::string& storedPath, std::string& bytes, bool& exists) {
-    bytes.clear();
     exists = false;
-    std::FILE* file = std::fopen(ToFsPath(storedPath).c_str(), "rb");
-    if (!file)
-        return errno == ENOENT || errno == ENOTDIR ? std::error_code() : LastError();
-    char buffer[8192];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    const std::error_code error = failed ? LastError() : std::error_code();
-    std::fclose(file);
-    if (failed)
-        return error ? error : std::make_error_code(std::errc::io_error);
+    const int error = ReadFileBytes(storedPath, bytes);
+    if (error == ENOENT || error == ENOTDIR)
+        return {};
+    if (error != 0)
+        return {error, std::generic_category()};
     exists = true;
     return {};
 }

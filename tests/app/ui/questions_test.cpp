@@ -11,6 +11,7 @@
 #include "framework/exchange/safetycopy.h"
 #include "framework/records/database.h"
 #include "project/projectmodel.h"
+#include "support/null_editor_port.h"
 #include "support/test_context.h"
 
 #include <QAbstractButton>
@@ -30,21 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A window of the general editor without widgets.
-class EditorPort final : public EditorWindowPort {
-public:
-    void SetCaption(const std::string&) override {}
-    void RefreshEditor() override {}
-    void CloseWindow() override {}
-    std::optional<std::string> AskSaveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> AskInsertFileName(const std::string&) override {
-        return std::nullopt;
-    }
-    void Broadcast(FileRecId) override {}
-};
-
 // An edited file that another program writes meanwhile.
 struct EditorOnFile {
     explicit EditorOnFile(const std::string& file) {
@@ -59,7 +45,7 @@ struct EditorOnFile {
     }
     SmartEditCore editor;
     VornBasicSyntax& syntax = SyntaxOf(editor);
-    EditorPort port;
+    testing::NullEditorPort port;
     VornEditWindow window{EditorWindowKind::General, editor, syntax, port, nullptr};
 };
 
