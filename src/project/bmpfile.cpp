@@ -18,7 +18,7 @@ constexpr std::size_t kCoreHeaderSize = 12;
 constexpr std::size_t kInfoHeaderSize = 40;
 constexpr int kMaxSide = 16384; // far above any LCD; keeps a damaged size from a huge buffer
 constexpr std::uintmax_t kMaxFileSize = 64u * 1024 * 1024;
-constexpr std::size_t kMaxHeaderSize = 1024;         // the longest known header is 124 bytes
+constexpr std::size_t kMaxHeaderSize = 1024; // the longest known header is 124 bytes
 // A few run bytes can claim any size; this is still above any picture worth converting.
 constexpr std::size_t kMaxRlePixels = 2048u * 2048u;
 
@@ -58,15 +58,17 @@ Channel ChannelOf(std::uint32_t mask) {
     return channel;
 }
 
-// Run-length rows (bottom-up) into palette indices, top row first. Every run and jump is kept
-// inside its row and the picture; pixels no run reaches keep index 0.
+// Run-length rows (bottom-up) into palette indices, top row first, or only walked when there
+// are no indices. Every run and jump is kept inside its row and the picture; pixels no run
+// reaches keep index 0.
 std::string DecodeRle(std::span<const std::uint8_t> data, unsigned bits, std::size_t columns,
-                      std::size_t rows, std::vector<std::uint8_t>& indices) {
+                      std::size_t rows, std::vector<std::uint8_t>* indices) {
     std::size_t at = 0;
     std::size_t x = 0;
     std::size_t line = 0; // from the bottom
     const auto put = [&](unsigned index) {
-        indices[(rows - 1 - line) * columns + x] = static_cast<std::uint8_t>(index);
+        if (indices != nullptr)
+            (*indices)[(rows - 1 - line) * columns + x] = static_cast<std::uint8_t>(index);
         ++x;
     };
     while (true) {
@@ -247,7 +249,7 @@ BmpReadResult ReadBmp(std::span<const std::uint8_t> bytes) {
         if (columns * rows > kMaxRlePixels)
             return refuse("damaged bitmap size");
         image.ink.assign(columns * rows, 0);
-        std::string why = DecodeRle(bytes.subspan(dataAt), bits, columns, rows, image.ink);
+        std::string why = DecodeRle(bytes.subspan(dataAt), bits, columns, rows, &image.ink);
         if (!why.empty())
             return refuse(std::move(why));
         for (std::uint8_t& pixel : image.ink)
@@ -282,6 +284,13 @@ BmpReadResult ReadBmp(std::span<const std::uint8_t> bytes) {
     }
     result.ok = true;
     return result;
+}
+
+std::string RleRowsFault(std::span<const std::uint8_t> data, unsigned bits, std::size_t columns,
+                         std::size_t rows) {
+    if ((bits != 4 && bits != 8) || columns == 0 || rows == 0)
+        return "unsupported pixel format";
+    return DecodeRle(data, bits, columns, rows, nullptr);
 }
 
 BmpReadResult ReadBmpFile(std::string_view fileName) {

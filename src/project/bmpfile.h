@@ -40,6 +40,10 @@ struct BmpReadResult {
 BmpReadResult ReadBmp(std::span<const std::uint8_t> bytes);
 // The file found as FindExistingFile finds it; a missing file is an error too.
 BmpReadResult ReadBmpFile(std::string_view fileName);
+// Why run-length compressed rows (4 or 8 bits, bottom-up, starting at `data`) are not a whole
+// picture of the size, empty when they are; walked without decoding, so any size is checked.
+std::string RleRowsFault(std::span<const std::uint8_t> data, unsigned bits, std::size_t columns,
+                         std::size_t rows);
 // One bit per pixel, bottom-up rows, palette black (ink) and white.
 std::vector<std::uint8_t> WriteMonoBmp(const BmpImage& image);
 

@@ -3,6 +3,7 @@
 #include "common/cp1250.h"
 #include "common/littleendian.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "framework/exchange/safetycopy.h"
 #include "project/projectcontext.h"
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace panolcd {
@@ -53,6 +55,7 @@ public:
         return at <= bytes_.size() && count <= bytes_.size() - at;
     }
     std::uint8_t At(std::size_t at) const { return Has(at, 1) ? bytes_[at] : 0; }
+    std::span<const std::uint8_t> From(std::size_t at) const { return bytes_.subspan(at); }
     std::uint32_t BigEndian32(std::size_t at) const {
         return static_cast<std::uint32_t>(At(at)) << 24 |
                static_cast<std::uint32_t>(At(at + 1)) << 16 |
@@ -175,21 +178,35 @@ std::optional<std::string> BmpCutShort(const Bytes& bmp) {
         return "poškozená hlavička BMP";
     }
     constexpr std::int64_t kMaxSide = 1 << 20;
+    const bool topDown = height < 0;
     height = std::abs(height);
     if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
         return "poškozená hlavička BMP";
-    // 0 plain rows, 3 and 6 plain rows with colour masks.
-    if (compression != 0 && compression != 3 && compression != 6)
+    // 0 plain rows, 1 and 2 run-length rows of 8 and 4 bits, 3 and 6 plain rows with colour masks.
+    const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    if (runs && topDown)
+        return "poškozená hlavička BMP"; // run-length rows are always bottom-up
+    if (compression != 0 && compression != 3 && compression != 6 && !runs)
         return "komprimované BMP se nečtou";
     std::size_t tables = 0;
-    if (header == 40 && compression != 0)
+    if (header == 40 && (compression == 3 || compression == 6))
         tables = compression == 3 ? 12 : 16;
     if (bits <= 8)
         tables += entry * (colours == 0 || colours > (1u << bits) ? 1u << bits : colours);
+    if (!bmp.Has(kFileHeader, header + tables) || !bmp.Has(dataAt, 0))
+        return kCutShort;
+    if (runs) {
+        // A decoder leaves the rows the runs never reach blank without a word.
+        const std::string fault =
+            RleRowsFault(bmp.From(dataAt), bits, static_cast<std::size_t>(width),
+                         static_cast<std::size_t>(height));
+        if (fault.empty())
+            return std::nullopt;
+        return fault.find("cut short") != std::string::npos ? kCutShort : "poškozený BMP";
+    }
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-    if (!bmp.Has(kFileHeader, header + tables) ||
-        !bmp.Has(dataAt, static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height))))
+    if (!bmp.Has(dataAt, static_cast<std::size_t>(rowBytes * static_cast<std::uint64_t>(height))))
         return kCutShort;
     return std::nullopt;
 }
@@ -291,13 +308,20 @@ PictureReader CurrentPictureReader() {
 
 std::optional<std::string> ImportPicture(const std::string& input, const std::string& output,
                                          const PictureConversion& conversion) {
+    if (!SameTextAscii(ExtractFileExt(output), ".bmp"))
+        return Utf8ToCp1250("Výsledek musí být soubor .bmp (bitmapa LCD): ") + FileNameText(output);
+    // Written over its input, the user's picture would be gone for its one-bit copy.
+    std::error_code error;
+    if (std::filesystem::equivalent(ToFsPath(input), ToFsPath(ExistingSpelling(output)), error))
+        return Utf8ToCp1250("Výsledek nesmí přepsat obrázek, který se převádí: ") +
+               FileNameText(input);
     const PictureReader reader = CurrentPictureReader();
     if (reader == nullptr)
         return Utf8ToCp1250("Obrázky nelze číst: ") + FileNameText(input);
-    std::string error;
-    const std::optional<GreyImage> picture = reader(input, error);
+    std::string why;
+    const std::optional<GreyImage> picture = reader(input, why);
     if (!picture)
-        return error;
+        return why;
     return WriteLcdBitmap(output, PictureToLcd(*picture, ProjectCtx().lcdSize, conversion));
 }
 

@@ -44,9 +44,9 @@ GreyImage ScalePicture(const GreyImage& picture, LcdSize lcd, PictureFit fit);
 BmpImage PictureToLcd(const GreyImage& picture, LcdSize lcd, const PictureConversion& conversion);
 
 // Why the bytes of a picture file do not hold a whole picture (UTF-8), none when they do. PNG,
-// JPEG and GIF are walked to their end mark, an uncompressed BMP must hold all its rows. Other
-// kinds are refused: a decoder may hand back part of a picture, the rest never written, without
-// saying so.
+// JPEG and GIF are walked to their end mark, a BMP must hold all its rows (run-length ones walked).
+// Other kinds are refused: a decoder may hand back part of a picture, the rest never written,
+// without saying so.
 std::optional<std::string> PictureCutShort(std::span<const std::uint8_t> bytes);
 
 // What reads picture files (PNG, JPEG, GIF, BMP) for the program; the window layer provides it.
@@ -61,7 +61,8 @@ PictureReader CurrentPictureReader();
 std::optional<std::string> WriteLcdBitmap(const std::string& fileName, const BmpImage& image);
 
 // Reads `input`, converts it for the LCD of the process and writes a one-bit BMP to `output`
-// (replacing it safely). The error text, Windows-1250, when it fails.
+// (replacing it safely); an output that is not a .bmp or that is the input itself is refused.
+// The error text, Windows-1250, when it fails.
 std::optional<std::string> ImportPicture(const std::string& input, const std::string& output,
                                          const PictureConversion& conversion);
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,40 @@ QSize ReducedSize(QSize size) {
     return {std::max(1, static_cast<int>(size.width() * factor)),
             std::max(1, static_cast<int>(size.height() * factor))};
 }
+
+// The warnings a decoder gives on this thread while one picture is read: the JPEG decoder fills
+// a scan cut short with grey and only warns. Other messages go on where they went before.
+class DecoderWarnings {
+public:
+    DecoderWarnings() : previous_(qInstallMessageHandler(&Take)) { Current() = this; }
+    ~DecoderWarnings() {
+        Current() = nullptr;
+        qInstallMessageHandler(previous_);
+    }
+    DecoderWarnings(const DecoderWarnings&) = delete;
+    DecoderWarnings& operator=(const DecoderWarnings&) = delete;
+
+    const QString& First() const { return first_; }
+
+private:
+    static DecoderWarnings*& Current() {
+        thread_local DecoderWarnings* current = nullptr;
+        return current;
+    }
+    static void Take(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        DecoderWarnings* const self = Current();
+        if (self != nullptr && type == QtWarningMsg) {
+            if (self->first_.isEmpty())
+                self->first_ = text;
+            return;
+        }
+        if (self != nullptr && self->previous_ != nullptr)
+            self->previous_(type, context, text);
+    }
+
+    QtMessageHandler previous_;
+    QString first_;
+};
 
 } // namespace
 
@@ -76,9 +111,12 @@ std::optional<GreyImage> ReadPictureWithQt(const std::string& fileName, std::str
     // the LCD takes a small part of that, and converting every pixel would keep the user waiting.
     if (const QSize size = reader.size(); size.isValid() && LargerThanNeeded(size))
         reader.setScaledSize(ReducedSize(size));
+    DecoderWarnings warnings;
     QImage image = reader.read();
     if (image.isNull())
         return refused(reader.errorString().toStdString());
+    if (bytes.startsWith("\xFF\xD8") && !warnings.First().isEmpty())
+        return refused("poškozený JPEG: " + warnings.First().toStdString());
     if (LargerThanNeeded(image.size()))
         image = image.scaled(ReducedSize(image.size()), Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
