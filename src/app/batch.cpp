@@ -10,9 +10,11 @@
 #include "generator/syntaxparser.h"
 #include "project/pictureimport.h"
 #include "project/projectfile.h"
+#include "recovery/recoverystore.h"
 
 #include <clocale>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -25,6 +27,7 @@ constexpr const char* kConvert = "--convert";
 constexpr const char* kGenerate = "--generate";
 constexpr const char* kRender = "--render";
 constexpr const char* kImportImage = "--import-image";
+constexpr const char* kRecoverList = "--recover-list";
 
 int Fail(std::ostream& err, const std::string& text) {
     err << FileNameToUtf8(text) << '\n'; // file names as the file system spells them
@@ -120,11 +123,35 @@ int ImportImageCommand(const std::vector<std::string>& args, std::ostream& err) 
     return EXIT_SUCCESS;
 }
 
+// One line a copy: its time, its size, the document (or what a new one is) and whether the
+// program that wrote it still runs (then it is no crash's).
+int RecoverListCommand(std::ostream& out, std::ostream& err) {
+    const std::string folder = RecoveryFolderFromEnvironment();
+    if (folder.empty())
+        return Fail(err, "panolcd: no folder for recovery copies (neither XDG_STATE_HOME nor HOME "
+                         "is set)");
+    const std::vector<RecoveryEntry> entries = RecoveryStore(folder).List();
+    if (entries.empty())
+        out << "Žádné obnovovací kopie v " << FileNameToUtf8(folder) << '\n';
+    for (const RecoveryEntry& entry : entries) {
+        const std::time_t time = static_cast<std::time_t>(entry.time);
+        std::tm local{};
+        char when[32] = "?";
+        if (::localtime_r(&time, &local) != nullptr)
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+        out << when << "  " << entry.size << " B  "
+            << (entry.original.empty() ? "(nový dokument " + entry.kind + ")"
+                                       : FileNameToUtf8(entry.original))
+            << (StillRuns(entry.owner) ? "  (program běží)" : "") << '\n';
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 bool IsBatchCommand(const std::vector<std::string>& args) {
     return !args.empty() && (args[0] == kConvert || args[0] == kGenerate || args[0] == kRender ||
-                             args[0] == kImportImage);
+                             args[0] == kImportImage || args[0] == kRecoverList);
 }
 
 bool NeedsPictureReader(const std::vector<std::string>& args) {
@@ -170,6 +197,11 @@ int RunBatchCommand(const std::string& programPath, const std::vector<std::strin
     }
     if (!args.empty() && args[0] == kImportImage)
         return ImportImageCommand({args.begin() + 1, args.end()}, err);
+    if (!args.empty() && args[0] == kRecoverList) {
+        if (args.size() != 1)
+            return Fail(err, "panolcd: --recover-list takes no arguments");
+        return RecoverListCommand(out, err);
+    }
     return Fail(err, "panolcd: unknown command " + (args.empty() ? std::string() : args[0]));
 }
 

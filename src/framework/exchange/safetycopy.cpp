@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/processes.h"
 #include "framework/environment/msgbox.h"
 #include "framework/exchange/exchangecontext.h"
 
@@ -10,8 +11,6 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,11 +72,6 @@ std::string TempPathBeside(const std::string& target, unsigned attempt) {
     const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     return target.substr(0, nameAt) + "." + target.substr(nameAt) + ".~" +
            std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-}
-
-bool ProcessRuns(long pid) {
-    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
-           (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 // The process id in a temporary name of `target` ("." + name + ".~PID-N.tmp"); 0 for any other.

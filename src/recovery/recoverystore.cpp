@@ -1,0 +1,222 @@
+#include "recovery/recoverystore.h"
+
+#include "common/cp1250.h"
+#include "common/paths.h"
+#include "framework/exchange/safetycopy.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace panolcd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kInfoHead = "panolcd-recovery 1";
+constexpr std::string_view kCopyExt = ".copy";
+constexpr std::string_view kInfoExt = ".info";
+
+// A value on one line: '%', CR and LF as %25, %0D, %0A (a file name may hold any of them).
+std::string Escaped(std::string_view value) {
+    std::string text;
+    for (const char c : value) {
+        if (c == '%' || c == '\n' || c == '\r') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            text += {'%', kHex[byte >> 4], kHex[byte & 15]};
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string Unescaped(std::string_view text) {
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            value += static_cast<char>(
+                std::strtoul(std::string(text.substr(i + 1, 2)).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            value += text[i];
+        }
+    }
+    return value;
+}
+
+std::string InfoText(const RecoveryEntry& entry) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.loadHash));
+    return std::string(kInfoHead) + "\noriginal=" + Escaped(entry.original) +
+           "\nkind=" + Escaped(entry.kind) + "\ntime=" + std::to_string(entry.time) +
+           "\npid=" + std::to_string(entry.owner.pid) +
+           "\nstart=" + std::to_string(entry.owner.startTicks) + "\nhash=" + hash +
+           "\nsize=" + std::to_string(entry.size) + "\n";
+}
+
+// None for anything but a whole info file of this kind.
+std::optional<RecoveryEntry> ParsedInfo(std::string_view text) {
+    if (!text.starts_with(kInfoHead) || !text.ends_with('\n'))
+        return std::nullopt;
+    RecoveryEntry entry;
+    int seen = 0;
+    for (std::size_t at = kInfoHead.size() + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view key = line.substr(0, equals);
+        const std::string value(line.substr(equals + 1));
+        const auto number = [&value]() { return std::strtoull(value.c_str(), nullptr, 10); };
+        if (key == "original")
+            entry.original = Unescaped(value);
+        else if (key == "kind")
+            entry.kind = Unescaped(value);
+        else if (key == "time")
+            entry.time = static_cast<std::int64_t>(number());
+        else if (key == "pid")
+            entry.owner.pid = static_cast<long>(number());
+        else if (key == "start")
+            entry.owner.startTicks = number();
+        else if (key == "hash")
+            entry.loadHash = std::strtoull(value.c_str(), nullptr, 16);
+        else if (key == "size")
+            entry.size = number();
+        else
+            continue; // written by a later version
+        ++seen;
+    }
+    if (seen < 7 || entry.owner.pid <= 0)
+        return std::nullopt;
+    return entry;
+}
+
+std::optional<std::string> WriteWhole(const std::string& path, std::string_view bytes) {
+    int code = 0;
+    const std::unique_ptr<ReplacingFile> file = ReplacingFile::Create(path, code);
+    if (file != nullptr) {
+        file->SetCopyName({}); // a copy of a copy helps nobody
+        if (file->Write(bytes) && file->Commit()) {
+            std::error_code ignored;
+            fs::permissions(ToFsPath(path), fs::perms::owner_read | fs::perms::owner_write,
+                            ignored);
+            return std::nullopt;
+        }
+        code = file->Error();
+    }
+    return Utf8ToCp1250("Obnovovací kopii nelze zapsat: ") + FileNameText(path) + " (" +
+           std::strerror(code) + ")";
+}
+
+} // namespace
+
+std::string RecoveryFolder(std::string_view stateHome, std::string_view home) {
+    if (stateHome.starts_with('/'))
+        return AppendSeparator(std::string(stateHome)) + "panolcd/recovery/";
+    if (home.starts_with('/'))
+        return AppendSeparator(std::string(home)) + ".local/state/panolcd/recovery/";
+    return {};
+}
+
+std::string RecoveryFolderFromEnvironment() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    return RecoveryFolder(state ? state : "", home ? home : "");
+}
+
+std::uint64_t ContentHash(std::string_view bytes) {
+    // FNV-1a: enough to tell a changed file, not meant against anyone who wants a collision.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::optional<std::uint64_t> FileContentHash(const std::string& fileName) {
+    std::string bytes;
+    if (ReadFileBytes(fileName, bytes) != 0)
+        return std::nullopt;
+    return ContentHash(bytes);
+}
+
+RecoveryStore::RecoveryStore(std::string folder, ProcessStamp self)
+    : folder_(std::move(folder)), self_(self) {}
+
+std::string RecoveryStore::NewId() {
+    return std::to_string(self_.pid) + "-" + std::to_string(self_.startTicks) + "-" +
+           std::to_string(next_++);
+}
+
+std::optional<std::string> RecoveryStore::Write(RecoveryEntry entry, std::string_view bytes) {
+    std::error_code error;
+    fs::create_directories(ToFsPath(folder_), error);
+    if (error)
+        return Utf8ToCp1250("Složku obnovovacích kopií nelze vytvořit: ") + FileNameText(folder_) +
+               " (" + error.message() + ")";
+    fs::permissions(ToFsPath(folder_), fs::perms::owner_all, error);
+    entry.time = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    entry.owner = self_;
+    entry.size = bytes.size();
+    if (auto failure = WriteWhole(folder_ + entry.id + std::string(kCopyExt), bytes))
+        return failure;
+    return WriteWhole(folder_ + entry.id + std::string(kInfoExt), InfoText(entry));
+}
+
+void RecoveryStore::Remove(std::string_view id) {
+    std::error_code ignored;
+    // The info first: a copy without one is never listed.
+    fs::remove(ToFsPath(folder_ + std::string(id) + std::string(kInfoExt)), ignored);
+    fs::remove(ToFsPath(folder_ + std::string(id) + std::string(kCopyExt)), ignored);
+}
+
+std::vector<RecoveryEntry> RecoveryStore::List() const {
+    std::vector<RecoveryEntry> entries;
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::directory_iterator(ToFsPath(folder_), error)) {
+        const std::string name = FromFsPath(file.path().filename());
+        if (!name.ends_with(kInfoExt) || name.starts_with('.'))
+            continue;
+        std::string text;
+        if (ReadFileBytes(folder_ + name, text) != 0)
+            continue;
+        std::optional<RecoveryEntry> entry = ParsedInfo(text);
+        if (!entry)
+            continue;
+        entry->id = name.substr(0, name.size() - kInfoExt.size());
+        entry->copyFile = folder_ + entry->id + std::string(kCopyExt);
+        std::error_code sizeError;
+        if (fs::file_size(ToFsPath(entry->copyFile), sizeError) != entry->size || sizeError)
+            continue;
+        entries.push_back(std::move(*entry));
+    }
+    std::ranges::sort(entries, [](const RecoveryEntry& a, const RecoveryEntry& b) {
+        return a.time != b.time ? a.time < b.time : a.id < b.id;
+    });
+    return entries;
+}
+
+std::vector<RecoveryEntry> RecoveryStore::Orphans() const {
+    std::vector<RecoveryEntry> entries = List();
+    std::erase_if(entries, [](const RecoveryEntry& entry) { return StillRuns(entry.owner); });
+    return entries;
+}
+
+std::optional<std::string> RecoveryStore::ReadCopy(const RecoveryEntry& entry) const {
+    std::string bytes;
+    if (ReadFileBytes(entry.copyFile, bytes) != 0 || bytes.size() != entry.size)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace panolcd
