@@ -2,9 +2,11 @@
 
 #include "common/cp1250.h"
 #include "framework/environment/envcontext.h"
+#include "framework/exchange/dbexporter.h"
 #include "framework/exchange/dbimporter.h"
 #include "framework/exchange/exchangerunner.h"
 #include "framework/exchange/lexreader.h"
+#include "framework/exchange/lexwriter.h"
 #include "framework/exchange/steprunner.h"
 #include "framework/records/database.h"
 #include "project/dbtypes.h"
@@ -151,6 +153,17 @@ ProjectFileResult SaveProjectFile(TDataBase& root, std::string_view requestedNam
     ProjectFileResult result;
     result.file = fileName;
     return result;
+}
+
+std::string ProjectText(TDataBase& root) {
+    const MessageCollector::Installed messages; // a failure shows nothing: the copy is skipped
+    std::string text;
+    TDBExporter machine(
+        std::make_unique<TLexicalElemWriter>(text, DatabaseTextBreakChars(), EnvCtx().expLineWidth),
+        root, false);
+    while (!machine.Finished())
+        RunOneStep(machine);
+    return machine.Succeeded() ? text : std::string();
 }
 
 } // namespace panolcd

@@ -35,4 +35,9 @@ ProjectFileResult LoadProjectFile(std::string_view fileName, StepRunner* runner 
 ProjectFileResult SaveProjectFile(TDataBase& root, std::string_view fileName,
                                   StepRunner* runner = nullptr);
 
+// The bytes SaveProjectFile would write, for a recovery copy: the project itself is not
+// touched (its name, its modified flag and the data a save brings up to date stay as they are).
+// Empty when the project cannot be written.
+std::string ProjectText(TDataBase& root);
+
 } // namespace panolcd

@@ -56,6 +56,21 @@ TEST_F(ProjectFile, LoadSaveLoadSaveIsByteIdenticalAndKeepsTheSafetyCopy) {
     EXPECT_TRUE(User().shown.empty()); // failures are reported, never shown
 }
 
+// A recovery copy holds what a save would write, and taking it changes nothing in the project.
+TEST_F(ProjectFile, ItsTextInMemoryIsWhatASaveWritesAndLeavesTheProjectAsItWas) {
+    WriteFile("SMALL.LCD", kProject);
+    for (const std::string& file : {Path("SMALL.LCD"), std::string(PANOLCD_SAMPLE_PROJECT)}) {
+        ASSERT_TRUE(LoadProjectFile(file).ok) << file;
+        TDataBase& root = *ProjectColl();
+        root.DBModified = true; // as an edit leaves it
+        const std::string text = ProjectText(root);
+        EXPECT_EQ(root.DBFileName, file);
+        EXPECT_TRUE(root.IsModified());
+        ASSERT_TRUE(SaveProjectFile(root, Path("SAVED.LCD")).ok);
+        EXPECT_EQ(text, ReadFile(Path("SAVED.LCD"))) << file;
+    }
+}
+
 TEST_F(ProjectFile, DamagedFilesAreRefusedWithTheirPlace) {
     struct Case {
         const char* what;

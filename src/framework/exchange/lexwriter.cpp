@@ -26,6 +26,13 @@ TLexicalElemWriter::TLexicalElemWriter(std::string_view fileName, const CharSet&
         throw EFCreateError(fileName);
 }
 
+TLexicalElemWriter::TLexicalElemWriter(std::string& text, const CharSet& breakBefore, int maxWidth)
+    : text_(&text), maxWidth_(std::clamp(maxWidth, 0, kMaxWidth)),
+      uncaughtAtStart_(std::uncaught_exceptions()) {
+    for (std::size_t c = 0; c < breakBefore_.size(); ++c)
+        breakBefore_[c] = breakBefore.test(c);
+}
+
 TLexicalElemWriter::~TLexicalElemWriter() {
     if (closed_)
         return;
@@ -54,6 +61,8 @@ void TLexicalElemWriter::Close() {
         ClipBoardStreamMan().EndWrite();
         return;
     }
+    if (text_ != nullptr)
+        return;
     if (!file_->Commit()) {
         failed_ = true;
         throw EFCreateError(fileName_);
@@ -69,6 +78,8 @@ void TLexicalElemWriter::Drop() {
     closed_ = true;
     if (clipboard_ != nullptr)
         ClipBoardStreamMan().BeginWrite(); // nothing half-written stays on the private clipboard
+    else if (text_ != nullptr)
+        text_->clear();
     else
         file_->Abandon();
 }
@@ -77,6 +88,10 @@ void TLexicalElemWriter::Emit(std::string_view line) {
     if (closed_ || failed_)
         throw EWriteError();
     const auto write = [this](std::string_view bytes) {
+        if (text_ != nullptr) {
+            text_->append(bytes);
+            return true;
+        }
         return clipboard_ != nullptr ? clipboard_->Write(bytes.data(), bytes.size())
                                      : file_->Write(bytes);
     };

@@ -26,6 +26,8 @@ public:
     // the safety copy; EFCreateError when it cannot be created. An empty name: the clipboard
     // stream. Characters of `breakBefore` always start a new line; `maxWidth` is capped to 0..4095.
     TLexicalElemWriter(std::string_view fileName, const CharSet& breakBefore, int maxWidth);
+    // Into `text` (appended): the bytes a file would get, for a copy kept in memory.
+    TLexicalElemWriter(std::string& text, const CharSet& breakBefore, int maxWidth);
     // Close, unless the writer is destroyed by an exception or after a failed write: then a file
     // is dropped and the previous version stays in place. Errors of this last Close are traced.
     ~TLexicalElemWriter();
@@ -71,6 +73,7 @@ private:
     std::string fileName_;
     std::unique_ptr<ReplacingFile> file_;
     ByteStream* clipboard_ = nullptr;
+    std::string* text_ = nullptr;
     std::array<bool, 256> breakBefore_{};
     int maxWidth_;
     std::string line_;

@@ -1,0 +1,102 @@
+#include "recovery/recoverykeeper.h"
+
+#include "common/cp1250.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace panolcd {
+
+RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, std::chrono::seconds delay)
+    : store_(store), delay_(delay) {}
+
+void RecoveryKeeper::Tick(Clock::time_point now, const std::vector<RecoveryDocument>& documents) {
+    // Closed documents, and saved ones, need no copy any more.
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        const auto open = std::ranges::find(documents, it->first, &RecoveryDocument::key);
+        const std::string key = (it++)->first;
+        if (open == documents.end() || !open->unsaved)
+            Forget(key);
+    }
+    for (const RecoveryDocument& document : documents) {
+        if (!document.unsaved)
+            continue;
+        Kept& kept = kept_.try_emplace(document.key, delay_).first->second;
+        if (kept.hashedName != document.fileName) {
+            // Taken when the document is first seen with changes: the file then still holds
+            // what was loaded (or last saved).
+            kept.hashedName = document.fileName;
+            kept.loadHash =
+                document.fileName.empty() ? 0 : FileContentHash(document.fileName).value_or(0);
+        }
+        if (kept.id.empty() && !kept.schedule.Waiting())
+            kept.schedule.Changed(now);
+        if (lastActivity_ && kept.seen != lastActivity_) {
+            kept.seen = lastActivity_;
+            kept.schedule.Changed(*lastActivity_);
+        }
+        const std::optional<Clock::time_point> due = kept.schedule.Due();
+        if (due && now >= *due) {
+            Write(document, kept);
+            kept.schedule.Done();
+        }
+    }
+}
+
+void RecoveryKeeper::WriteAll(const std::vector<RecoveryDocument>& documents) {
+    for (const RecoveryDocument& document : documents) {
+        if (!document.unsaved)
+            continue;
+        Kept& kept = kept_.try_emplace(document.key, delay_).first->second;
+        if (kept.hashedName != document.fileName || kept.id.empty()) {
+            kept.hashedName = document.fileName;
+            kept.loadHash =
+                document.fileName.empty() ? 0 : FileContentHash(document.fileName).value_or(0);
+        }
+        Write(document, kept);
+        kept.schedule.Done();
+    }
+}
+
+void RecoveryKeeper::RemoveAll() {
+    while (!kept_.empty())
+        Forget(kept_.begin()->first);
+}
+
+std::string RecoveryKeeper::CopyId(const std::string& key) const {
+    const auto found = kept_.find(key);
+    return found == kept_.end() ? std::string() : found->second.id;
+}
+
+void RecoveryKeeper::Write(const RecoveryDocument& document, Kept& kept) {
+    const std::optional<std::string> text = document.text ? document.text() : std::nullopt;
+    if (!text) {
+        lastError_ =
+            Utf8ToCp1250("Obnovovací kopii nelze vytvořit: ") + FileNameText(document.fileName);
+        return;
+    }
+    const std::uint64_t hash = ContentHash(*text);
+    if (!kept.id.empty() && hash == kept.written)
+        return; // the user only looked around: the copy still holds this
+    if (kept.id.empty())
+        kept.id = store_.NewId();
+    RecoveryEntry entry;
+    entry.id = kept.id;
+    entry.original = document.fileName;
+    entry.kind = document.kind;
+    entry.loadHash = kept.loadHash;
+    lastError_ = store_.Write(std::move(entry), *text);
+    if (!lastError_)
+        kept.written = hash;
+}
+
+void RecoveryKeeper::Forget(const std::string& key) {
+    const auto found = kept_.find(key);
+    if (found == kept_.end())
+        return;
+    if (!found->second.id.empty())
+        store_.Remove(found->second.id);
+    kept_.erase(found);
+}
+
+} // namespace panolcd
