@@ -40,6 +40,7 @@ MainFormSession::MainFormSession(const std::vector<std::string>& args) {
         editorSettings_[i] = MakeTracedParamObject<TPanoEditNameObject>(editorEntries[i]);
     designerSettings_ = MakeTracedParamObject<TDesignerNameObject>("DESIGNER");
     windowSettings_ = MakeTracedParamObject<TMainWinNameObject>("MAINWIN");
+    recoverySettings_ = MakeTracedParamObject<TRecoveryNameObject>("RECOVERY");
 
     if (TraceEnabled(1))
         TraceLine(0, std::string(kMainFormClass) + ".FormCreate  Entry" + MemoryReportText());
@@ -50,9 +51,9 @@ MainFormSession::~MainFormSession() {
     appSettings_->TXS = EnvCtx().trace.txs;
     // Freed in reverse order of creation; each writes its entry when it asks for updating.
     for (TNameObject* settings : std::initializer_list<TNameObject*>{
-             windowSettings_.get(), designerSettings_.get(), editorSettings_[2].get(),
-             editorSettings_[1].get(), editorSettings_[0].get(), loaderSettings_.get(),
-             compilerSettings_.get(), appSettings_.get()}) {
+             recoverySettings_.get(), windowSettings_.get(), designerSettings_.get(),
+             editorSettings_[2].get(), editorSettings_[1].get(), editorSettings_[0].get(),
+             loaderSettings_.get(), compilerSettings_.get(), appSettings_.get()}) {
         try {
             settings->WriteParamToINI();
         } catch (const std::exception& e) {
@@ -60,6 +61,7 @@ MainFormSession::~MainFormSession() {
             TraceError(0, settings->GetKeyName() + ": " + e.what());
         }
     }
+    recoverySettings_.reset();
     windowSettings_.reset();
     designerSettings_.reset();
     for (auto& settings : editorSettings_)

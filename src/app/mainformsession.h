@@ -7,6 +7,7 @@
 #include "build/toolsettings.h"
 #include "designer/designersettings.h"
 #include "editor/editorsettings.h"
+#include "recovery/recoverysettings.h"
 
 #include <array>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     TDesignerNameObject& DesignerSettings() { return *designerSettings_; }
     // The main window's place, size and toolbar layout.
     TMainWinNameObject& WindowSettings() { return *windowSettings_; }
+    // Whether and when recovery copies of unsaved work are written.
+    TRecoveryNameObject& RecoverySettings() { return *recoverySettings_; }
 
 private:
     std::unique_ptr<TAppNameObject> appSettings_;
@@ -43,6 +46,7 @@ private:
     std::array<std::unique_ptr<TPanoEditNameObject>, 3> editorSettings_;
     std::unique_ptr<TDesignerNameObject> designerSettings_;
     std::unique_ptr<TMainWinNameObject> windowSettings_;
+    std::unique_ptr<TRecoveryNameObject> recoverySettings_;
 };
 
 } // namespace panolcd

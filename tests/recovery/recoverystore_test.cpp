@@ -182,12 +182,9 @@ TEST_F(RecoveryCopies, AreListedForTheUserWithTimeSizeAndDocument) {
     ASSERT_EQ(store.Write(Document(store.NewId(), "/home/u/DEMO.LCD", "LCD", 0), "12345"),
               std::nullopt);
     ASSERT_EQ(store.Write(Document(store.NewId(), "", "PRG", 0), "1"), std::nullopt);
-    const std::string state = (TempDir() / "state").string();
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    std::ostringstream out;
+    std::ostringstream out; // XDG_STATE_HOME is the test's own "state" folder
     std::ostringstream err;
     EXPECT_EQ(RunBatchCommand("panolcd", {"--recover-list"}, out, err), 0) << err.str();
-    ::unsetenv("XDG_STATE_HOME");
     const std::string text = out.str();
     EXPECT_NE(text.find("  5 B  /home/u/DEMO.LCD\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  1 B  (nový dokument PRG)\n"), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -47,9 +48,12 @@ void ContextTest::SetUp() {
     }
     tempDir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(tempDir_);
+    // Recovery copies a test makes stay in its own folder, never among the user's.
+    ::setenv("XDG_STATE_HOME", (tempDir_ / "state").c_str(), 1);
 }
 
 void ContextTest::TearDown() {
+    ::unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     std::filesystem::remove_all(tempDir_, ec);
     ResetContext();

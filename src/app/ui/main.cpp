@@ -6,6 +6,7 @@
 #include "app/processcontext.h"
 #include "app/startup.h"
 #include "app/ui/mainwindow.h"
+#include "app/ui/sessionend.h"
 #include "app/windowprogram.h"
 #include "build/ui/tooldialogs.h"
 #include "common/cp1250.h"
@@ -25,11 +26,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QTimer>
 #include <QTranslator>
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -39,8 +38,6 @@
 #include <vector>
 
 namespace {
-
-volatile std::sig_atomic_t terminationAsked = 0;
 
 bool HasQtOptions(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
@@ -78,12 +75,8 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
 
-    // A session that ends (or `kill`) asks the window to close; a second signal ends the
-    // program at once. Batch commands keep the default.
-    std::signal(SIGTERM, [](int) {
-        std::signal(SIGTERM, SIG_DFL);
-        terminationAsked = 1;
-    });
+    // Batch commands keep the signals' defaults.
+    CatchSessionEndSignals();
 
     // Qt's own options (-platform xcb, -style ...) are Qt's to take out of the arguments before
     // the first one selects the settings. Without them the settings are checked before Qt opens
@@ -150,18 +143,9 @@ int main(int argc, char** argv) {
         dialogPort->SetMainWindow(mainForm.get());
         waitRunner.SetMainWindow(mainForm.get());
         mainForm->show();
-        // A termination asked for closes the window as the user would, once no dialog is
-        // open: the close query runs and the settings are written.
-        QTimer terminationWatch;
-        QObject::connect(&terminationWatch, &QTimer::timeout, mainForm.get(), [&] {
-            if (terminationAsked != 0 && QApplication::activeModalWidget() == nullptr) {
-                terminationWatch.stop();
-                mainForm->close();
-            }
-        });
-        terminationWatch.start(200);
+        WatchSessionEnd(*mainForm);
         status = QApplication::exec();
-        std::signal(SIGTERM, SIG_DFL);
+        RestoreSessionEndSignals();
     }
     InstallStepRunner(nullptr);
     ReleaseContext();

@@ -3,13 +3,16 @@
 #include "app/mainactions.h"
 #include "app/mainformsession.h"
 #include "app/ui/caselayersform.h"
+#include "app/ui/recoveryguard.h"
 #include "app/ui/windowplacement.h"
 #include "app/version.h"
 #include "build/ui/qtprocesslauncher.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "common/ui/filedialogs.h"
 #include "common/ui/qtext.h"
+#include "designer/ui/screenwindow.h"
 #include "editor/ui/editorwindows.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/programfiles.h"
@@ -18,8 +21,10 @@
 #include "framework/environment/ui/syswrwindow.h"
 #include "framework/records/database.h"
 #include "framework/records/recordscontext.h"
+#include "framework/windows/commands.h"
 #include "framework/windows/udbforms.h"
 #include "framework/windows/windowmessages.h"
+#include "project/projectfile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -168,6 +173,12 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
         [this] { Guarded([&] { UpdateActions(); }); }, Qt::QueuedConnection);
     PlaceWindow();
     ActiveChildChanged();
+    recovery_ = new RecoveryGuard(this, session_->RecoverySettings(),
+                                  [this] { return RecoveryDocuments(); });
+    // A logout asks the program to keep its data: no question can be answered then.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this, [this] { EndSession(); },
+        Qt::DirectConnection);
 }
 
 TAppMainForm::~TAppMainForm() {
@@ -793,6 +804,10 @@ bool TAppMainForm::event(QEvent* event) {
 }
 
 void TAppMainForm::closeEvent(QCloseEvent* event) {
+    if (sessionEnding_) {
+        event->accept();
+        return;
+    }
     // The close query asks about saving; a save asked for that did not happen keeps the program
     // open. Unattended nobody could answer, so the program ends.
     bool mayClose = true;
@@ -803,6 +818,8 @@ void TAppMainForm::closeEvent(QCloseEvent* event) {
     }
     TTrMainForm::closeEvent(event);
     event->accept();
+    // Saved or given up by the user: nothing is left to recover.
+    recovery_->CleanExit();
     // The help viewer is a window of its own: left open, it would keep the program running
     // without its main window, and the settings unwritten.
     if (HelpViewer* help = HelpViewer::Instance(false))
@@ -821,6 +838,52 @@ void TAppMainForm::StartUp() {
 void TAppMainForm::showEvent(QShowEvent* event) {
     TTrMainForm::showEvent(event);
     StartUp();
+}
+
+std::vector<RecoveryDocument> TAppMainForm::RecoveryDocuments() const {
+    std::vector<RecoveryDocument> documents;
+    // What a screen window holds reaches the project's records only when stored.
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (auto* screen = dynamic_cast<TLCDDisplay_Form*>(child))
+            Guarded([screen] { screen->Designer().StoreObjects(); });
+    }
+    if (TDataBase* project = ProjectColl()) {
+        documents.push_back({"project", project->DBFileName, "LCD", project->IsModified(),
+                             [project]() -> std::optional<std::string> {
+                                 std::string text = ProjectText(*project);
+                                 if (text.empty())
+                                     return std::nullopt;
+                                 return text;
+                             }});
+    }
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        auto* editor = dynamic_cast<TVornEdit_MDIChild*>(child);
+        if (editor == nullptr || editor->IsClosing() || editor->Kind() == ChildKind::PriViewer)
+            continue;
+        const TextBuffer& text = editor->Editor().Core().Text();
+        std::string name = editor->Logic().FileName();
+        // A program not yet saved has the stand-in name and no folder.
+        if (SameTextAscii(ChangeFileExt(ExtractFileName(name), ""), kNonameFile))
+            name.clear();
+        const std::string ext = ExtractFileExt(name);
+        documents.push_back(
+            {"editor:" + std::to_string(reinterpret_cast<std::uintptr_t>(editor)), name,
+             editor->Kind() == ChildKind::PrgEditor ? "PRG" : (ext.empty() ? "TXT" : ext.substr(1)),
+             text.modified, [&text]() -> std::optional<std::string> {
+                 std::string scratch;
+                 return std::string(text.Span(0, text.Length(), scratch));
+             }});
+    }
+    return documents;
+}
+
+void TAppMainForm::EndSession() {
+    if (sessionEnding_)
+        return;
+    sessionEnding_ = true;
+    Guarded([&] { recovery_->SessionEnds(); });
+    // Every event loop ends, also that of a question on the screen; later ones return at once.
+    QCoreApplication::exit(0);
 }
 
 } // namespace panolcd

@@ -32,6 +32,8 @@ class QToolBar;
 namespace panolcd {
 
 class MainFormSession;
+class RecoveryGuard;
+struct RecoveryDocument;
 class TAboutBox;
 class TCaseLayers_Form;
 class TMDIChild_SysWr0;
@@ -113,6 +115,13 @@ public:
     // show event.
     void StartUp();
 
+    // The open documents as recovery copies see them: the project and every editor's text.
+    std::vector<RecoveryDocument> RecoveryDocuments() const;
+    RecoveryGuard& Recovery() const { return *recovery_; }
+    // The session ends (a signal, a logout): every unsaved document gets its recovery copy and
+    // the program ends without a question, whatever dialog is open.
+    void EndSession();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -160,7 +169,9 @@ private:
     QDockWidget* outputPane_ = nullptr;
     QPlainTextEdit* outputText_ = nullptr;
     std::vector<QAction*> windowListActions_;
+    RecoveryGuard* recovery_ = nullptr;
     bool started_ = false;
+    bool sessionEnding_ = false;
 };
 
 } // namespace panolcd

@@ -1,0 +1,142 @@
+// Recovery copies with the real main window: a project changed in a screen window and a program
+// changed by keys get their copies once the user pauses, a signal writes them at once and ends
+// the program even while a question is open, and a clean exit leaves none. What a copy holds is
+// what F2 writes.
+
+#include "app/ui/mainwindow.h"
+#include "app/ui/sessionend.h"
+#include "designer/ui/screenwindow.h"
+#include "editor/ui/editorwindows.h"
+#include "editor/ui/smarteditor.h"
+#include "projectwindows/ui/rootwindow.h"
+#include "recovery/recoverystore.h"
+#include "support/sample_project.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace panolcd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Recovery : public testing::SampleProjectTest {
+protected:
+    void SetUp() override {
+        SampleProjectTest::SetUp();
+        project_ = UseSampleProject();
+        program_ = TempDir() / "DEMO.PRG";
+        fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "DEMO.PRG", program_);
+        WriteFile("panolcd.INI", ReadFile(TempDir() / "panolcd.INI") + "RECOVERY= ON=1 SEC=5\r\n");
+        RegisterProjectWindows();
+        RegisterScreenWindow();
+        form_ = std::make_unique<TAppMainForm>(std::vector<std::string>{});
+        form_->show();
+        QCoreApplication::sendPostedEvents(form_.get());
+
+        // The program changed by keys.
+        form_->Action("OpenEdPRG_Action")->trigger();
+        TVornEdit_MDIChild* prg = form_->EditorWindow(ChildKind::PrgEditor);
+        ASSERT_NE(prg, nullptr);
+        QTest::keyClicks(&prg->Editor(), "' zmena");
+        QTest::keyClick(&prg->Editor(), Qt::Key_Return);
+        // The project changed by dragging the first object of the first screen.
+        auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+        ASSERT_NE(root, nullptr);
+        root->CardList(2)->setCurrentRow(0);
+        QTest::keyClick(root->CardList(2), Qt::Key_Space);
+        auto* screen = dynamic_cast<TLCDDisplay_Form*>(form_->MdiArea()->subWindowList().back());
+        ASSERT_NE(screen, nullptr);
+        const Frame f = screen->Designer().Scene().Objects().front().object->Bounds();
+        const QPoint from(f.left + 1, f.top + 1);
+        const QPoint to = from + QPoint(16, 8);
+        QWidget* viewport = screen->View().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
+        QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
+        before_ = {ReadFile(project_), ReadFile(program_)};
+    }
+    void TearDown() override {
+        RestoreSessionEndSignals();
+        form_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SampleProjectTest::TearDown();
+    }
+    static std::vector<RecoveryEntry> Copies() {
+        return RecoveryStore(RecoveryFolderFromEnvironment()).List();
+    }
+    // Each copy holds what F2 then writes over its document.
+    void ExpectTheCopiesAreWhatASaveWrites() {
+        const std::vector<RecoveryEntry> copies = Copies();
+        ASSERT_EQ(copies.size(), 2u);
+        User().answers.clear();
+        ASSERT_TRUE(form_->Controller().LifeCycle().SaveInPlace());
+        for (const RecoveryEntry& copy : copies) {
+            EXPECT_TRUE(copy.original == FromFsPath(project_) ||
+                        copy.original == FromFsPath(program_))
+                << copy.original;
+            EXPECT_EQ(RecoveryStore(RecoveryFolderFromEnvironment()).ReadCopy(copy),
+                      ReadFile(copy.original))
+                << copy.original;
+        }
+    }
+
+    fs::path project_;
+    fs::path program_;
+    std::pair<std::string, std::string> before_;
+    std::unique_ptr<TAppMainForm> form_;
+};
+
+TEST_F(Recovery, CopiesComeOnceTheUserPausesAndAreGoneAfterACleanExit) {
+    QTest::qWait(4000); // the pause is 5 s
+    EXPECT_TRUE(Copies().empty());
+    for (int i = 0; i < 40 && Copies().size() < 2; ++i)
+        QTest::qWait(100);
+    ASSERT_EQ(Copies().size(), 2u);
+    EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
+    // The copies' folder and files are the user's alone.
+    EXPECT_EQ(fs::status(RecoveryFolderFromEnvironment()).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(Copies().front().copyFile).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    User().answers = {MsgResult::No, MsgResult::No}; // the program, the project: not saved
+    form_->close();
+    EXPECT_TRUE(Copies().empty());
+    EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
+}
+
+TEST_F(Recovery, ASignalWritesEveryCopyAndEndsTheProgramWhileAQuestionIsOpen) {
+    CatchSessionEndSignals();
+    WatchSessionEnd(*form_);
+    bool questionEnded = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox question(QMessageBox::Question, "PanoLCD", "Uložit projekt",
+                             QMessageBox::Yes | QMessageBox::No, form_.get());
+        question.exec(); // nobody answers
+        questionEnded = true;
+    });
+    QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(questionEnded);
+    EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
+    ExpectTheCopiesAreWhatASaveWrites();
+}
+
+} // namespace
+} // namespace panolcd
