@@ -306,6 +306,29 @@ void ProjectLifeCycle::OpenLcdProject(const std::string& name) {
     ShowRootWindow();
 }
 
+bool ProjectLifeCycle::OpenRecoveredProject(const std::string& copyFile,
+                                            const std::string& original) {
+    DiscardProject();
+    port_.SetLcdToolbarsVisible(true);
+    if (!store_.Load(copyFile))
+        return false;
+    TDataBase* project = ProjectColl();
+    if (project == nullptr)
+        return false;
+    project->DBFileName = original;
+    if (!original.empty()) {
+        Announce(FileRecId::Prg, ExistingSpelling(ChangeFileExt(original, kPrgExt)), fcLoad);
+        Announce(FileRecId::Pri, ExistingSpelling(ChangeFileExt(original, kPriExt)), fcLoad);
+    } else {
+        Announce(FileRecId::Prg, kNonameFile, fcRenameNoname);
+        Announce(FileRecId::Pri, "", fcCloseIfUnnamed);
+    }
+    project->ClearModified();
+    project->DBModified = true; // what the copy holds was never saved
+    ShowRootWindow();
+    return true;
+}
+
 void ProjectLifeCycle::ShowRootWindow() {
     const BusyCursorGuard busy(&port_);
     if (port_.RaiseRootWindow())

@@ -41,6 +41,10 @@ public:
 
     void OpenLcdProject(const std::string& name);
     void OpenProgram(const std::string& name);
+    // A recovery copy in place of the project's file: read from `copyFile`, named `original`
+    // (empty for a project never saved), modified; nothing is written. Its program's windows
+    // follow as for an opened project. False when the copy cannot be read (the user was told).
+    bool OpenRecoveredProject(const std::string& copyFile, const std::string& original);
     // False when writing failed or was cancelled.
     bool SaveInPlace();
     bool SaveAs(const std::string& name);

@@ -514,4 +514,23 @@ void VornEditWindow::ApplyOptions(const TSmartEditorSettings& settings) {
         Announce(FileRecId::EdSettings);
 }
 
+bool VornEditWindow::RestoreText(const std::string& copyFile, const std::string& name) {
+    LoadFile(name); // the window knows the file as it is on disk
+    const std::string fileName = editor_.FileName();
+    try {
+        editor_.Load(copyFile);
+    } catch (const std::exception& e) {
+        LoadFile(name);
+        WindowMessage(Utf8ToCp1250("Obnovovací kopii nelze načíst: ") + FileNameText(copyFile) +
+                          " (" + e.what() + ")",
+                      mb::kIconError);
+        return false;
+    }
+    editor_.SetFileName(fileName);
+    editor_.Text().modified = true;
+    SetCaptionTo(IsNoname() ? std::string(kNonameFile) : fileName);
+    port_.RefreshEditor();
+    return true;
+}
+
 } // namespace panolcd

@@ -90,6 +90,10 @@ public:
     bool CanClose();
     void CloseWithoutAsking();
     void InsertFile();
+    // A recovery copy in place of the file's text: the window is on `name` (the file as it is;
+    // empty for a text never saved) and holds the copy's bytes, modified; nothing is written.
+    // False, and the user told why, when the copy cannot be read.
+    bool RestoreText(const std::string& copyFile, const std::string& name);
 
     // Compiler errors: line is 1-based (0 means the first), begin a column; begin < 0 or
     // end < begin removes the mark. Clamped to the text.

@@ -63,6 +63,20 @@ void RecoveryKeeper::RemoveAll() {
         Forget(kept_.begin()->first);
 }
 
+void RecoveryKeeper::Adopt(const std::string& key, const RecoveryEntry& copy) {
+    Forget(key);
+    Kept& kept = kept_.try_emplace(key, delay_).first->second;
+    kept.id = copy.id;
+    kept.hashedName = copy.original;
+    kept.loadHash = copy.loadHash; // the file the restored text was made from
+    const std::optional<std::string> bytes = store_.ReadCopy(copy);
+    if (!bytes)
+        return;
+    lastError_ = store_.Write(copy, *bytes);
+    if (!lastError_)
+        kept.written = ContentHash(*bytes);
+}
+
 std::string RecoveryKeeper::CopyId(const std::string& key) const {
     const auto found = kept_.find(key);
     return found == kept_.end() ? std::string() : found->second.id;

@@ -38,6 +38,10 @@ public:
     void WriteAll(const std::vector<RecoveryDocument>& documents);
     // The copies of this process: a clean exit leaves none.
     void RemoveAll();
+    // A copy an ended run left, now restored into the open document `key`: from now on that
+    // document's copy (owned by this process, so no other start offers it), removed once the
+    // document is saved or closed.
+    void Adopt(const std::string& key, const RecoveryEntry& copy);
 
     // The last write's failure (Windows-1250), none after a success.
     const std::optional<std::string>& LastError() const { return lastError_; }

@@ -3,6 +3,7 @@
 #include "app/mainactions.h"
 #include "app/mainformsession.h"
 #include "app/ui/caselayersform.h"
+#include "app/ui/recoverydialog.h"
 #include "app/ui/recoveryguard.h"
 #include "app/ui/windowplacement.h"
 #include "app/version.h"
@@ -830,7 +831,8 @@ void TAppMainForm::StartUp() {
     if (started_)
         return;
     started_ = true;
-    PostProjectCmd(ProjectCmd::OpenLast);
+    if (!OfferRecovery())
+        PostProjectCmd(ProjectCmd::OpenLast);
     if (TraceMask() != 0)
         OpenDiagnosticWindow();
 }
@@ -839,6 +841,14 @@ void TAppMainForm::showEvent(QShowEvent* event) {
     TTrMainForm::showEvent(event);
     StartUp();
 }
+
+namespace {
+
+std::string RecoveryKey(const TVornEdit_MDIChild* editor) {
+    return "editor:" + std::to_string(reinterpret_cast<std::uintptr_t>(editor));
+}
+
+} // namespace
 
 std::vector<RecoveryDocument> TAppMainForm::RecoveryDocuments() const {
     std::vector<RecoveryDocument> documents;
@@ -867,7 +877,7 @@ std::vector<RecoveryDocument> TAppMainForm::RecoveryDocuments() const {
             name.clear();
         const std::string ext = ExtractFileExt(name);
         documents.push_back(
-            {"editor:" + std::to_string(reinterpret_cast<std::uintptr_t>(editor)), name,
+            {RecoveryKey(editor), name,
              editor->Kind() == ChildKind::PrgEditor ? "PRG" : (ext.empty() ? "TXT" : ext.substr(1)),
              text.modified, [&text]() -> std::optional<std::string> {
                  std::string scratch;
@@ -875,6 +885,68 @@ std::vector<RecoveryDocument> TAppMainForm::RecoveryDocuments() const {
              }});
     }
     return documents;
+}
+
+bool TAppMainForm::OfferRecovery() {
+    // Unattended, nobody could choose: the copies wait, untouched.
+    if (!recovery_->IsOn() || FileDialogsSuppressed())
+        return false;
+    const std::vector<RecoveryEntry> copies = recovery_->Store().Orphans();
+    if (copies.empty())
+        return false;
+    TRecovery_Dlg dialog(this, copies);
+    dialog.exec();
+    std::optional<RecoveryEntry> project;
+    std::vector<RecoveryEntry> texts;
+    for (const RecoveryChoice& choice : dialog.Choices()) {
+        if (choice.action == RecoveryAction::Discard)
+            recovery_->Store().Remove(choice.copy.id);
+        if (choice.action != RecoveryAction::Restore)
+            continue;
+        // One project can be open: the newest comes back, the others wait for a later start.
+        if (choice.copy.kind == "LCD")
+            project = choice.copy; // the copies come oldest first
+        else
+            texts.push_back(choice.copy);
+    }
+    bool restored = false;
+    if (project) {
+        Guarded([&] {
+            restored =
+                controller_->LifeCycle().OpenRecoveredProject(project->copyFile, project->original);
+        });
+        if (restored)
+            recovery_->Keeper().Adopt("project", *project);
+    }
+    if (!restored)
+        PostProjectCmd(ProjectCmd::OpenLast);
+    // After the project: its program's editor then opens on the program.
+    QMetaObject::invokeMethod(
+        this,
+        [this, texts] {
+            for (const RecoveryEntry& copy : texts)
+                Guarded([&] { RestoreText(copy); });
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void TAppMainForm::RestoreText(const RecoveryEntry& copy) {
+    TDataBase* project = ProjectColl();
+    const bool projectsProgram =
+        copy.kind == "PRG" && project != nullptr &&
+        (copy.original.empty()
+             ? project->DBFileName.empty()
+             : SameTextCp1250(copy.original, ChangeFileExt(project->DBFileName, ".PRG")));
+    TVornEdit_MDIChild* editor = nullptr;
+    if (projectsProgram) {
+        Action("OpenEdPRG_Action")->trigger();
+        editor = EditorWindow(ChildKind::PrgEditor);
+    } else {
+        editor = AddEditorWindow(new TPanoEditor_MDIChild(&session_->EditorSettings()));
+    }
+    if (editor != nullptr && editor->Logic().RestoreText(copy.copyFile, copy.original))
+        recovery_->Keeper().Adopt(RecoveryKey(editor), copy);
 }
 
 void TAppMainForm::EndSession() {

@@ -34,6 +34,7 @@ namespace panolcd {
 class MainFormSession;
 class RecoveryGuard;
 struct RecoveryDocument;
+struct RecoveryEntry;
 class TAboutBox;
 class TCaseLayers_Form;
 class TMDIChild_SysWr0;
@@ -121,6 +122,10 @@ public:
     // The session ends (a signal, a logout): every unsaved document gets its recovery copy and
     // the program ends without a question, whatever dialog is open.
     void EndSession();
+    // At the start: the copies an ended run left are offered, and those chosen come back
+    // (the newest project, and the editors' texts). True when a project came back, which then
+    // stands in for the last one.
+    bool OfferRecovery();
 
 protected:
     bool event(QEvent* event) override;
@@ -149,6 +154,8 @@ private:
     // The open child windows at the end of the window menu: captions, the active one checked.
     void ListChildWindows(QMenu& menu);
     TVornEdit_MDIChild* AddEditorWindow(TVornEdit_MDIChild* window);
+    // A recovered editor text in the window its document belongs in.
+    void RestoreText(const RecoveryEntry& copy);
     void Raise(QMdiSubWindow* child);
 
     QMdiArea* mdiArea_;

@@ -27,6 +27,7 @@ public:
 
     bool IsOn() const { return on_; }
     RecoveryStore& Store() { return store_; }
+    RecoveryKeeper& Keeper() { return keeper_; }
     // What the timer does every second.
     void Tick();
     void SessionEnds();

@@ -4,26 +4,37 @@
 // what F2 writes.
 
 #include "app/ui/mainwindow.h"
+#include "app/ui/recoverydialog.h"
 #include "app/ui/sessionend.h"
 #include "designer/ui/screenwindow.h"
 #include "editor/ui/editorwindows.h"
 #include "editor/ui/smarteditor.h"
+#include "framework/records/database.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "recovery/recoverystore.h"
 #include "support/sample_project.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +147,75 @@ TEST_F(Recovery, ASignalWritesEveryCopyAndEndsTheProgramWhileAQuestionIsOpen) {
     EXPECT_TRUE(questionEnded);
     EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
     ExpectTheCopiesAreWhatASaveWrites();
+}
+
+// A run that ended without a word (kill -9, a power cut): its copies' program no longer runs.
+void EndWithoutAWord(const std::vector<RecoveryEntry>& copies) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    RecoveryStore ended(RecoveryFolderFromEnvironment(), {child, 1});
+    for (const RecoveryEntry& copy : copies)
+        ASSERT_EQ(ended.Write(copy, *ended.ReadCopy(copy)), std::nullopt);
+}
+
+// The next start offers what the ended run left; the chosen action is taken for every copy.
+TEST_F(Recovery, TheNextStartOffersTheCopiesAndRestoresOrDiscardsThem) {
+    QTimer::singleShot(0, [this] { form_->EndSession(); });
+    QCoreApplication::exec();
+    const std::vector<RecoveryEntry> copies = Copies();
+    ASSERT_EQ(copies.size(), 2u);
+    std::map<std::string, std::string> held;
+    for (const RecoveryEntry& copy : copies)
+        held[copy.original] = *RecoveryStore(RecoveryFolderFromEnvironment()).ReadCopy(copy);
+    form_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    for (const RecoveryAction action : {RecoveryAction::Discard, RecoveryAction::Restore}) {
+        EndWithoutAWord(copies);
+        int rows = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TRecovery_Dlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            rows = dialog->Table()->rowCount();
+            for (int row = 0; row < rows; ++row)
+                dialog->ActionBox(row)->setCurrentIndex(static_cast<int>(action));
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        form_ = std::make_unique<TAppMainForm>(std::vector<std::string>{});
+        form_->show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
+        if (action == RecoveryAction::Discard) {
+            EXPECT_TRUE(Copies().empty());
+            EXPECT_FALSE(ProjectColl()->IsModified());
+            form_.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // Discarded copies are gone; the same copies come again for the next round.
+            for (const auto& [original, bytes] : held) {
+                RecoveryEntry copy = *std::ranges::find(copies, original, &RecoveryEntry::original);
+                ASSERT_EQ(RecoveryStore(RecoveryFolderFromEnvironment()).Write(copy, bytes),
+                          std::nullopt);
+            }
+            continue;
+        }
+        // Back as they were when the run ended, unsaved; now this run's copies, offered to no
+        // other start.
+        ASSERT_NE(ProjectColl(), nullptr);
+        EXPECT_EQ(ProjectColl()->DBFileName, FromFsPath(project_));
+        EXPECT_TRUE(ProjectColl()->IsModified());
+        TVornEdit_MDIChild* prg = form_->EditorWindow(ChildKind::PrgEditor);
+        ASSERT_NE(prg, nullptr);
+        EXPECT_TRUE(prg->Editor().Core().Text().modified);
+        EXPECT_EQ(prg->Logic().FileName(), FromFsPath(program_));
+        EXPECT_EQ(Copies().size(), 2u);
+        EXPECT_TRUE(RecoveryStore(RecoveryFolderFromEnvironment()).Orphans().empty());
+        ASSERT_TRUE(form_->Controller().LifeCycle().SaveInPlace());
+        EXPECT_EQ(ReadFile(project_), held[FromFsPath(project_)]);
+        EXPECT_EQ(ReadFile(program_), held[FromFsPath(program_)]);
+    }
 }
 
 } // namespace
