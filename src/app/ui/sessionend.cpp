@@ -10,6 +10,9 @@ namespace panolcd {
 namespace {
 
 volatile std::sig_atomic_t endAsked = 0;
+// Until the window watches, a signal ends the program as by default: there is nothing to keep,
+// and a message at the start must not hold the session's end up.
+volatile std::sig_atomic_t watching = 0;
 
 constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -20,12 +23,15 @@ void CatchSessionEndSignals() {
     for (const int signal : kSignals) {
         std::signal(signal, [](int received) {
             std::signal(received, SIG_DFL);
+            if (watching == 0)
+                std::raise(received);
             endAsked = 1;
         });
     }
 }
 
 void RestoreSessionEndSignals() {
+    watching = 0;
     for (const int signal : kSignals)
         std::signal(signal, SIG_DFL);
 }
@@ -39,6 +45,7 @@ void WatchSessionEnd(TAppMainForm& form) {
         form.EndSession();
     });
     watch->start(200);
+    watching = 1;
 }
 
 } // namespace panolcd
