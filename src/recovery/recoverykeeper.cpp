@@ -75,6 +75,7 @@ void RecoveryKeeper::Adopt(const std::string& key, const RecoveryEntry& copy) {
     lastError_ = store_.Write(copy, *bytes);
     if (!lastError_)
         kept.written = ContentHash(*bytes);
+    store_.Flush(); // another start must no longer take the copy for a crashed run's
 }
 
 std::string RecoveryKeeper::CopyId(const std::string& key) const {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace panolcd {
 namespace {
@@ -151,12 +152,73 @@ std::optional<std::uint64_t> FileContentHash(const std::string& fileName) {
 RecoveryStore::RecoveryStore(std::string folder, ProcessStamp self)
     : folder_(std::move(folder)), self_(self) {}
 
+RecoveryStore::~RecoveryStore() {
+    if (!worker_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void RecoveryStore::WriteInBackground() {
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { Work(); });
+}
+
+void RecoveryStore::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (jobs_.empty())
+            return; // stopped, and everything is written
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::optional<std::string> failure;
+        if (job.entry)
+            failure = WriteNow(std::move(*job.entry), job.bytes);
+        else
+            RemoveNow(job.id);
+        lock.lock();
+        busy_ = false;
+        if (failure && !backgroundError_)
+            backgroundError_ = std::move(failure);
+        changed_.notify_all();
+    }
+}
+
+void RecoveryStore::Flush() const {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+std::optional<std::string> RecoveryStore::TakeBackgroundError() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(backgroundError_, std::nullopt);
+}
+
 std::string RecoveryStore::NewId() {
     return std::to_string(self_.pid) + "-" + std::to_string(self_.startTicks) + "-" +
            std::to_string(next_++);
 }
 
 std::optional<std::string> RecoveryStore::Write(RecoveryEntry entry, std::string_view bytes) {
+    if (!worker_.joinable())
+        return WriteNow(std::move(entry), bytes);
+    {
+        const std::lock_guard lock(mutex_);
+        std::string id = entry.id;
+        jobs_.push_back({std::move(id), std::move(entry), std::string(bytes)});
+    }
+    changed_.notify_all();
+    return std::nullopt;
+}
+
+std::optional<std::string> RecoveryStore::WriteNow(RecoveryEntry entry, std::string_view bytes) {
     std::error_code error;
     fs::create_directories(ToFsPath(folder_), error);
     if (error)
@@ -174,6 +236,18 @@ std::optional<std::string> RecoveryStore::Write(RecoveryEntry entry, std::string
 }
 
 void RecoveryStore::Remove(std::string_view id) {
+    if (!worker_.joinable()) {
+        RemoveNow(id);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back({std::string(id), std::nullopt, {}});
+    }
+    changed_.notify_all();
+}
+
+void RecoveryStore::RemoveNow(std::string_view id) {
     std::error_code ignored;
     // The info first: a copy without one is never listed.
     fs::remove(ToFsPath(folder_ + std::string(id) + std::string(kInfoExt)), ignored);
@@ -181,6 +255,7 @@ void RecoveryStore::Remove(std::string_view id) {
 }
 
 std::vector<RecoveryEntry> RecoveryStore::List() const {
+    Flush();
     std::vector<RecoveryEntry> entries;
     std::error_code error;
     for (const fs::directory_entry& file : fs::directory_iterator(ToFsPath(folder_), error)) {
@@ -213,6 +288,7 @@ std::vector<RecoveryEntry> RecoveryStore::Orphans() const {
 }
 
 std::optional<std::string> RecoveryStore::ReadCopy(const RecoveryEntry& entry) const {
+    Flush();
     std::string bytes;
     if (ReadFileBytes(entry.copyFile, bytes) != 0 || bytes.size() != entry.size)
         return std::nullopt;

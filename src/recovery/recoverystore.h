@@ -7,10 +7,14 @@
 
 #include "common/processes.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace panolcd {
@@ -39,6 +43,19 @@ struct RecoveryEntry {
 class RecoveryStore {
 public:
     explicit RecoveryStore(std::string folder, ProcessStamp self = ThisProcess());
+    // Waits for the writes still running in the background.
+    ~RecoveryStore();
+    RecoveryStore(const RecoveryStore&) = delete;
+    RecoveryStore& operator=(const RecoveryStore&) = delete;
+
+    // From now on Write and Remove run in order on a thread of their own, so that writing a
+    // large copy (and waiting for the disk) never holds the window up. Their failures then come
+    // from TakeBackgroundError. List and ReadCopy wait for what is queued.
+    void WriteInBackground();
+    // Waits until every queued write and removal is done.
+    void Flush() const;
+    // The first failure of a background write since the last call (Windows-1250).
+    std::optional<std::string> TakeBackgroundError();
 
     const std::string& Folder() const { return folder_; }
     // An id no other document of any process has.
@@ -55,9 +72,26 @@ public:
     std::optional<std::string> ReadCopy(const RecoveryEntry& entry) const;
 
 private:
+    struct Job {
+        std::string id;
+        std::optional<RecoveryEntry> entry; // none: remove
+        std::string bytes;
+    };
+    std::optional<std::string> WriteNow(RecoveryEntry entry, std::string_view bytes);
+    void RemoveNow(std::string_view id);
+    void Work();
+
     std::string folder_;
     ProcessStamp self_;
     unsigned next_ = 0;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::optional<std::string> backgroundError_;
+    std::thread worker_;
 };
 
 } // namespace panolcd

@@ -63,16 +63,27 @@ RecoveryEntry Document(std::string id, std::string original, std::string kind,
 class RecoveryCopies : public ContextTest {
 protected:
     std::string Folder() const { return (TempDir() / "state/panolcd/recovery/").string(); }
+    void Check(bool background);
     static unsigned Mode(const std::string& path) {
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
 };
 
+// Written at once, or in order on a thread of their own as the window has them written.
 TEST_F(RecoveryCopies, AreWrittenWholeForTheirOwnerAndNeverTouchTheDocument) {
+    for (const bool background : {false, true}) {
+        fs::remove_all(Folder());
+        Check(background);
+    }
+}
+
+void RecoveryCopies::Check(bool background) {
     const fs::path original = WriteFile("DEMO.LCD", "saved");
     WriteFile("DEMO.~CD", "older");
     RecoveryStore store(Folder());
+    if (background)
+        store.WriteInBackground();
     const struct {
         std::string original;
         std::string kind;
@@ -87,13 +98,14 @@ TEST_F(RecoveryCopies, AreWrittenWholeForTheirOwnerAndNeverTouchTheDocument) {
         ids.push_back(store.NewId());
         ASSERT_EQ(
             store.Write(Document(ids.back(), d.original, d.kind, ContentHash("saved")), d.bytes),
-            std::nullopt);
+            std::nullopt)
+            << background;
     }
     // Written again: still one entry, with the new bytes.
     ASSERT_EQ(store.Write(Document(ids[1], "", "PRG", 0), "new program, longer"), std::nullopt);
 
     const std::vector<RecoveryEntry> listed = store.List();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 3u) << background;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto found = std::ranges::find(listed, ids[i], &RecoveryEntry::id);
         ASSERT_NE(found, listed.end()) << i;
@@ -116,6 +128,16 @@ TEST_F(RecoveryCopies, AreWrittenWholeForTheirOwnerAndNeverTouchTheDocument) {
         store.Remove(id);
     EXPECT_TRUE(store.List().empty());
     EXPECT_TRUE(fs::is_empty(Folder()));
+
+    // A folder that cannot be made: said at once, or by the next look at the background.
+    WriteFile("blocked", "a file where the folder would be");
+    RecoveryStore blocked((TempDir() / "blocked/recovery/").string());
+    if (background)
+        blocked.WriteInBackground();
+    const auto failure = blocked.Write(Document(blocked.NewId(), "", "PRG"), "x");
+    blocked.Flush();
+    EXPECT_NE(background ? blocked.TakeBackgroundError() : failure, std::nullopt) << background;
+    EXPECT_EQ(blocked.TakeBackgroundError(), std::nullopt); // each failure said once
 }
 
 TEST_F(RecoveryCopies, OnlyWholeCopiesOfEndedProgramsAreOffered) {

@@ -15,6 +15,7 @@ RecoveryGuard::RecoveryGuard(QObject* parent, const TRecoveryNameObject& setting
       documents_(std::move(documents)), on_(settings.ON && !folder.empty()) {
     if (!on_)
         return;
+    store_.WriteInBackground();
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start();
@@ -33,6 +34,8 @@ void RecoveryGuard::Tick() {
     keeper_.Tick(RecoveryKeeper::Clock::now(), documents_());
     if (keeper_.LastError() && keeper_.LastError() != before)
         TraceError(0, *keeper_.LastError()); // once a failure, not every second
+    if (const std::optional<std::string> failed = store_.TakeBackgroundError())
+        TraceError(0, *failed);
 }
 
 void RecoveryGuard::SessionEnds() {
@@ -40,6 +43,7 @@ void RecoveryGuard::SessionEnds() {
         return;
     timer_.stop();
     keeper_.WriteAll(documents_());
+    store_.Flush(); // on the disk before the program ends
     if (keeper_.LastError())
         TraceError(0, *keeper_.LastError());
 }
@@ -49,6 +53,7 @@ void RecoveryGuard::CleanExit() {
         return;
     timer_.stop();
     keeper_.RemoveAll();
+    store_.Flush();
 }
 
 bool RecoveryGuard::eventFilter(QObject* watched, QEvent* event) {
