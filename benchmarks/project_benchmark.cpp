@@ -20,6 +20,7 @@
 #include "project/projectfile.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
+#include "recovery/recoverykeeper.h"
 
 #include "figures.h"
 #include "synthetic.h"
@@ -259,6 +260,32 @@ void RenderAllScreens(benchmark::State& state) {
 }
 BENCHMARK(RenderAllScreens)->Unit(benchmark::kMillisecond);
 
+// The pause a recovery copy of the open project causes in the window: the project's text, its
+// hash and the hand-over to the thread that writes it (and waits for the disk, untimed here).
+void RecoveryCopyPause(benchmark::State& state) {
+    PrepareProcess();
+    Load(Project(state));
+    RecoveryStore store(
+        (std::filesystem::temp_directory_path() / "panolcd-bench-recovery/").string());
+    store.WriteInBackground();
+    TDataBase& root = *ProjectColl();
+    const std::vector<RecoveryDocument> documents = {
+        {"project", root.DBFileName, "LCD", true,
+         [&root]() -> std::optional<std::string> { return ProjectText(root); }}};
+    for (auto _ : state) {
+        RecoveryKeeper keeper(store, std::chrono::seconds(30));
+        benchmark::DoNotOptimize(root.IsModified()); // asked on every tick
+        keeper.WriteAll(documents);
+        state.PauseTiming();
+        store.Flush();
+        keeper.RemoveAll();
+        store.Flush();
+        state.ResumeTiming();
+    }
+    CloseProjectColl();
+}
+BENCHMARK(RecoveryCopyPause)->Arg(40000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 std::vector<Figure> Figures() {
     std::vector<Figure> figures;
     for (const char* size : {"10000", "40000", "160000"}) {
@@ -299,6 +326,10 @@ std::vector<Figure> Figures() {
                            "-"});
     }
     figures.push_back({"--render --screen all, 200 screens", {"RenderAllScreens", ""}, {}, "-"});
+    figures.push_back({"recovery copy of the 40k project: the window's pause",
+                       {"RecoveryCopyPause/40000/real_time", kWallTime},
+                       {},
+                       "<= 50 ms"});
     return figures;
 }
 
