@@ -32,11 +32,7 @@ std::string WithCrLfBreaks(std::string_view text) {
 }
 
 std::int32_t SmartEditCore::ColumnOf(std::size_t offset) {
-    const std::size_t start = text_.LineStart(text_.LineOf(offset));
-    std::int32_t column = 0;
-    for (std::size_t at = start; at < offset; ++at)
-        column = text_.At(at) == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
-    return column;
+    return text_.ColumnOf(offset, tabSize);
 }
 
 std::int32_t SmartEditCore::LineIndent(std::size_t line) {
