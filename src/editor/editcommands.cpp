@@ -498,8 +498,8 @@ void SmartEditCore::RunCommand(int code) {
                     const auto count = static_cast<std::size_t>(text_.blockEnd - text_.blockBegin);
                     const std::string moved = SelectedText();
                     std::size_t target = caret_;
-                    if (target > begin && target < begin + count)
-                        break; // inside the block: nowhere to move it
+                    if (target >= begin && target <= begin + count)
+                        break; // onto itself or inside: it stays, and so does the text
                     MoveTo(begin);
                     DeleteAfterCaret(count);
                     if (target >= begin + count)
