@@ -258,6 +258,10 @@ void SmartEditCore::AfterCommand(int code, std::int32_t lineBefore, bool lineCha
         HideSelection();
     if (lineChanged)
         changedLine_ = lineBefore;
+    // An undo or redo gives back a text as it was: trimming it would be a new edit, which
+    // empties the redo list and takes blanks the user kept.
+    if (code == 10 || code == 11)
+        changedLine_ = -1;
     const std::int32_t line = CaretLine();
     // A changed line the caret left loses its trailing blanks; one only passed over keeps them.
     if ((options & eo::kKeepBlanks) == 0 && changedLine_ >= 0 && changedLine_ != line &&

@@ -144,6 +144,7 @@ public:
     TextBuffer& Text() { return text_; }
     const TextBuffer& Text() const { return text_; }
     TEditHistory& History() { return history_; }
+    const TEditHistory& History() const { return history_; }
 
     // The kind of editor: its elements, schemes and highlighter. The plain one by default; a new
     // one brings its default element map.

@@ -22,11 +22,10 @@ MsgResult WindowMessage(std::string_view text, unsigned flags) {
     return CaptionedMsgBox(kProgramTitle, text, flags);
 }
 
-// The editable ones answer undo and redo (0x03) with their own history.
 const EditorWindowTraits kTraits[] = {
-    {"Projekt: ", FileRecId::Prg, "Noname", false, help_topic::kPrgEditor, 0x47B},
-    {"Obrazovky: ", FileRecId::Pri, "noname", true, help_topic::kPriViewer, 0x410},
-    {"Editor: ", FileRecId::Ed, "Noname", false, help_topic::kGeneralEditor, 0x47B},
+    {"Projekt: ", FileRecId::Prg, "Noname", false, help_topic::kPrgEditor},
+    {"Obrazovky: ", FileRecId::Pri, "noname", true, help_topic::kPriViewer},
+    {"Editor: ", FileRecId::Ed, "Noname", false, help_topic::kGeneralEditor},
 };
 
 // The file part without its extension, with ".PR": C:\A\OLD.PRG gives OLD.PR.
@@ -53,6 +52,21 @@ VornEditWindow::VornEditWindow(EditorWindowKind kind, SmartEditCore& editor,
                                VornBasicSyntax& syntax, EditorWindowPort& port,
                                TPanoEditNameObject* settings)
     : kind_(kind), editor_(editor), syntax_(syntax), port_(port), settings_(settings) {}
+
+std::uint32_t VornEditWindow::EditCaps() const {
+    std::uint32_t caps = cap::kHelp;
+    const bool editable = kind_ != EditorWindowKind::Pri && !editor_.readOnly;
+    if (editor_.HasSelection())
+        caps |= editable ? cap::kCopy | cap::kCut | cap::kDelete : cap::kCopy;
+    if (!editable)
+        return caps;
+    caps |= cap::kPaste;
+    if (editor_.History().UndoCount() > 0)
+        caps |= cap::kUndo;
+    if (editor_.History().RedoCount() > 0)
+        caps |= cap::kRedo;
+    return caps;
+}
 
 void VornEditWindow::Start() {
     SetCaptionTo("");

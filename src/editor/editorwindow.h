@@ -27,7 +27,6 @@ struct EditorWindowTraits {
     const char* initialName;
     bool readOnly;
     int helpTopic;
-    std::uint32_t editCaps;
 };
 const EditorWindowTraits& TraitsOf(EditorWindowKind kind);
 
@@ -61,7 +60,9 @@ public:
 
     EditorWindowKind Kind() const { return kind_; }
     const EditorWindowTraits& Traits() const { return TraitsOf(kind_); }
-    std::uint32_t EditCaps() const { return Traits().editCaps; }
+    // What the edit commands would do now: undo and redo with a history to replay, cut, copy
+    // and delete with a selection, nothing that changes a read-only text.
+    std::uint32_t EditCaps() const;
     const std::string& FileName() const { return editor_.FileName(); }
     bool IsNoname() const;
 

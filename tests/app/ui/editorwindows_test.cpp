@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -88,7 +89,6 @@ TEST_F(EditorWindowsInTheMainWindow, TheSampleProgramIsEditedSavedAndItsScreensV
     EXPECT_EQ(prg->Editor().Core().Text().AllText(), ReadFile(TempDir() / "DEMO.PRG"));
     EXPECT_TRUE(prg->Editor().Core().HighlightActive());
     EXPECT_EQ(form.ActiveChild(), ChildKind::PrgEditor);
-    EXPECT_EQ(prg->EditCaps(), 0x47Bu);
 
     // A typed line and Save: the file on disk holds it, the old one is kept as the safety copy.
     const std::string before = ReadFile(TempDir() / "DEMO.PRG");
@@ -440,8 +440,8 @@ TEST_F(EditorWindowsInTheMainWindow, TheSearchTextLeavesTheStatusBarWithTheSearc
 
 // The classic key map's Ctrl keys that the main window keeps for its own commands are named in the
 // options dialog beside the key map choice.
-// Zpět and Znovu name Ctrl+Z and Ctrl+Shift+Z, but an editor takes the keys by its own map: the
-// classic map scrolls with Ctrl+Z, the default one undoes one step with it.
+// An editor takes Ctrl+Z by its own map: the classic map scrolls with it, the default one undoes
+// one step with it.
 TEST_F(EditorWindowsInTheMainWindow, CtrlZIsTheEditorsOwnKeyWhateverItsMapSays) {
     Sample();
     RegisterProjectWindows();
@@ -474,6 +474,69 @@ TEST_F(EditorWindowsInTheMainWindow, CtrlZIsTheEditorsOwnKeyWhateverItsMapSays) 
     EXPECT_EQ(core.Text().AllText(), text);
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(core.Text().AllText().substr(0, 1), "x");
+}
+
+// Editace follows the active editor: Zpět and Znovu while there is something to take back or
+// redo, named by the keys that do so in its key map; Vyjmout, Kopírovat and Vymazat with a
+// selection; nothing that changes a read-only text. Undo and redo, by those keys or by the menu,
+// give back the texts as they were typed, blanks the user never touched included.
+TEST_F(EditorWindowsInTheMainWindow, TheEditMenuFollowsTheEditorAndUndoesWhatWasTyped) {
+    UseSampleProject();
+    const std::string file = FromFsPath(WriteFile("blanks.txt", "A   \r\nb\r\nc\r\n"));
+    const std::string typed = "A   x\r\nb\r\ncy\r\n";
+    for (const auto& [map, byMenu, keys] :
+         {std::tuple{KeyMapping::Classic, false, "Alt+Backspace Alt+Shift+Backspace"},
+          {KeyMapping::Classic, true, "Alt+Backspace Alt+Shift+Backspace"},
+          {KeyMapping::Default, false, "Ctrl+Z Ctrl+Shift+Z"},
+          {KeyMapping::Default, true, "Ctrl+Z Ctrl+Shift+Z"}}) {
+        SCOPED_TRACE(std::string(keys) + (byMenu ? " menu" : ""));
+        TAppMainForm form({});
+        form.show();
+        Settle();
+        TVornEdit_MDIChild* window = form.OpenInGeneralEditor(file);
+        window->Logic().noQuery = true;
+        TSmartEditor& editor = window->Editor();
+        editor.Core().keyMapping = map;
+        const auto enabled = [&] { // Zpět, Znovu, Vyjmout, Kopírovat, Vymazat
+            form.UpdateActions();
+            std::string flags;
+            for (const char* name : {"EditUndo_Action", "EditRedo_Action", "EditCut_Action",
+                                     "EditCopy_Action", "EditDel_Action"})
+                flags += form.Action(name)->isEnabled() ? '1' : '0';
+            return flags;
+        };
+        EXPECT_EQ(enabled(), "00000");
+        EXPECT_EQ(form.Action("EditUndo_Action")->shortcut().toString() + " " +
+                      form.Action("EditRedo_Action")->shortcut().toString(),
+                  keys);
+        editor.setFocus();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Y, Qt::Key_Up,
+                                  Qt::Key_Up, Qt::Key_End, Qt::Key_X})
+            QTest::keyClick(&editor, key);
+        ASSERT_EQ(editor.Core().Text().AllText(), typed);
+        EXPECT_EQ(enabled(), "10000");
+        const auto step = [&](const char* name) {
+            const QKeyCombination key = form.Action(name)->shortcut()[0];
+            if (byMenu)
+                form.Action(name)->trigger();
+            else
+                QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+            Settle(); // the menu's command is posted to the active window
+            EXPECT_TRUE(editor.Core().Text().AllText().starts_with("A   ")) << name;
+        };
+        step("EditUndo_Action");
+        step("EditUndo_Action");
+        EXPECT_EQ(enabled(), "11000");
+        step("EditRedo_Action");
+        step("EditRedo_Action");
+        EXPECT_EQ(editor.Core().Text().AllText(), typed);
+        EXPECT_EQ(enabled(), "10000");
+        QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(enabled(), "10111");
+        window->PopupMenu()->findChild<QAction*>("TogleReadOnly_Action")->trigger();
+        EXPECT_EQ(enabled(), "00010");
+        EXPECT_FALSE(form.Action("EditPaste_Action")->isEnabled());
+    }
 }
 
 TEST_F(EditorWindowsInTheMainWindow, TheOptionsDialogNamesTheClassicKeysTheMainWindowKeeps) {
