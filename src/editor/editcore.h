@@ -259,6 +259,7 @@ public:
 
     // Empty text and history, the caret at the start, no selection, bookmarks or file name.
     void Clear();
+    // ESmartEditError when the file cannot be read; nothing changes then.
     void Load(const std::string& name);
     void Save(const std::string& name);
 

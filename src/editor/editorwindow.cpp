@@ -13,6 +13,8 @@
 #include "framework/windows/windowscontext.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace panolcd {
 namespace {
@@ -247,33 +249,40 @@ std::uint32_t VornEditWindow::FileCommand(FileRecId record) {
     return 0;
 }
 
-void VornEditWindow::LoadFile(const std::string& name) {
+bool VornEditWindow::LoadFile(const std::string& name) {
+    if (!name.empty() && FileExistsAnyCase(name)) {
+        const bool empty = IsNoname() && editor_.Text().Length() == 0 && !editor_.Text().modified;
+        try {
+            editor_.Load(ExistingSpelling(name));
+        } catch (const std::exception& e) {
+            WindowMessage("Soubor " + name + Utf8ToCp1250(" nelze načíst: ") + e.what(),
+                          mb::kIconError);
+            // A window opened for this file would stay as an empty "Noname".
+            if (empty)
+                CloseWithoutAsking();
+            else
+                port_.RefreshEditor();
+            return false;
+        }
+        SetCaptionTo(editor_.FileName());
+        RememberFileOnDisk();
+        port_.RefreshEditor();
+        return true;
+    }
     editor_.Clear();
     editor_.SetFileName(Traits().initialName);
     SetCaptionTo(kNonameFile);
     if (name.empty()) {
         port_.RefreshEditor();
-        return;
+        return true;
     }
-    if (FileExistsAnyCase(name)) {
-        const std::string existing = ExistingSpelling(name);
-        try {
-            editor_.Load(existing);
-            SetCaptionTo(editor_.FileName());
-        } catch (const std::exception&) {
-            WindowMessage("Soubor " + name + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
-            editor_.Clear();
-            editor_.SetFileName(Traits().initialName);
-            SetCaptionTo(kNonameFile);
-        }
-    } else {
-        editor_.SetFileName(name);
-        SetCaptionTo(name);
-        if (!SameTextAscii(name, kNonameFile))
-            WindowMessage("Soubor " + name + " neexistuje", mb::kIconError);
-    }
+    editor_.SetFileName(name);
+    SetCaptionTo(name);
+    if (!SameTextAscii(name, kNonameFile))
+        WindowMessage("Soubor " + name + " neexistuje", mb::kIconError);
     RememberFileOnDisk();
     port_.RefreshEditor();
+    return true;
 }
 
 void VornEditWindow::NewFile(const std::string& name) {
@@ -320,7 +329,11 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
     // Asked once per version, also while the question is open and activations come and go.
     askedStamp_ = now;
     const char* lost = editor_.Text().modified ? ", úpravy v tomto okně se ztratí" : "";
-    const std::string question = "Soubor " + editor_.FileName() + " " +
+    // Asked from another window's save: this window comes forward and is named.
+    port_.BringForward();
+    const std::string question = Utf8ToCp1250("Okno „") + Traits().captionPrefix +
+                                 editor_.FileName() + Utf8ToCp1250("“:\nSoubor ") +
+                                 editor_.FileName() + " " +
                                  Utf8ToCp1250(std::string(cause) + ".\nAno – načíst jej znovu" +
                                               lost + "\nNe – ponechat text okna jako neuložený");
     const unsigned keepEdits = *lost != '\0' ? mb::kDefaultNo : 0;
@@ -336,7 +349,31 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
 
 void VornEditWindow::ReloadOwnFile() {
     const std::string name = editor_.FileName(); // a copy: loading clears it first
-    LoadFile(name);
+    // Places by line and column: the offsets mean nothing in the text read anew.
+    TextBuffer& text = editor_.Text();
+    const auto placeOf = [&](std::size_t offset) {
+        return std::pair{static_cast<std::int32_t>(text.LineOf(offset)), editor_.ColumnOf(offset)};
+    };
+    const auto caret = placeOf(editor_.CaretOffset());
+    const std::int32_t top = editor_.topLine;
+    std::array<std::optional<std::pair<std::int32_t, std::int32_t>>, TextBuffer::kBookmarks> marks;
+    for (int mark = 0; mark < TextBuffer::kBookmarks; ++mark) {
+        if (const std::int32_t at = editor_.BookmarkOffset(mark); at >= 0)
+            marks[static_cast<std::size_t>(mark)] = placeOf(static_cast<std::size_t>(at));
+    }
+    if (!LoadFile(name))
+        return;
+    const auto last = static_cast<std::int32_t>(std::min<std::size_t>(text.LineCount(), INT32_MAX));
+    // A caret move is an undo step; the text read anew has no history to go back to.
+    editor_.SetCaret(caret.second, std::min(caret.first, last));
+    editor_.History().Clear();
+    editor_.topLine = std::clamp(top, 0, editor_.LastTopLine());
+    for (std::size_t mark = 0; mark < marks.size(); ++mark) {
+        if (marks[mark] && marks[mark]->first <= last)
+            text.bookmarks[mark] = static_cast<std::int32_t>(
+                editor_.OffsetAt(marks[mark]->second, marks[mark]->first));
+    }
+    port_.RefreshEditor();
 }
 
 bool VornEditWindow::Save(bool fromMain) {
@@ -380,8 +417,9 @@ bool VornEditWindow::WriteTo(const std::string& name, bool renameInclude) {
                                            IncludeStem(name));
         else
             editor_.Save(name);
-    } catch (const std::exception&) {
-        WindowMessage(Utf8ToCp1250("Chyba při ukládání souboru ") + name, mb::kIconError);
+    } catch (const std::exception& e) {
+        WindowMessage(Utf8ToCp1250("Chyba při ukládání souboru ") + name + "\n" + e.what(),
+                      mb::kIconError);
         port_.RefreshEditor();
         return false;
     }

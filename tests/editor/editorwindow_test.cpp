@@ -41,6 +41,7 @@ public:
         return insertAnswer;
     }
     void Broadcast(FileRecId record) override;
+    void BringForward() override {}
 
     SmartEditCore editor;
     VornBasicSyntax& syntax;

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace panolcd {
@@ -167,6 +169,33 @@ TEST_F(EditorWindowsInTheMainWindow, AFileHasOneGeneralEditorWhateverItsSpelling
     EXPECT_EQ(first->Editor().Core().Text().AllText(), "one");
 }
 
+// A file the editor cannot hold says why and leaves no empty window behind; a window that
+// already shows a text keeps it when its file grew too long to be read again.
+TEST_F(EditorWindowsInTheMainWindow, AFileTooLongForTheEditorIsRefusedWithTheReason) {
+    UseSampleProject();
+    const std::string big =
+        FromFsPath(WriteFile("big.txt", std::string(TextBuffer::kMaxLoadBytes + 1, 'a')));
+    const std::string notes = FromFsPath(WriteFile("notes.txt", "one\r\n"));
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    const std::size_t windows = form.MdiArea()->subWindowList().size();
+    form.OpenInGeneralEditor(big);
+    Settle();
+    EXPECT_NE(LastMessage().find(big), std::string::npos);
+    EXPECT_NE(LastMessage().find(TextTooLongMessage()), std::string::npos);
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), windows);
+
+    TVornEdit_MDIChild* editor = form.OpenInGeneralEditor(notes);
+    editor->Editor().Core().InsertText("mine ");
+    WriteFile("notes.txt", std::string(TextBuffer::kMaxLoadBytes + 1, 'b'));
+    editor->Logic().ReloadOwnFile();
+    EXPECT_NE(LastMessage().find(TextTooLongMessage()), std::string::npos);
+    EXPECT_EQ(editor->Editor().Core().Text().AllText(), "mine one\r\n");
+    EXPECT_EQ(form.EditorWindow(ChildKind::GeneralEditor, notes), editor);
+    editor->Logic().noQuery = true;
+}
+
 TEST_F(EditorWindowsInTheMainWindow, FindAndReplaceRunOnTheProgramFromTheMainWindow) {
     Sample();
     RegisterProjectWindows();
@@ -238,6 +267,7 @@ TEST_F(EditorWindowsInTheMainWindow, AFailedSaveAsLeavesTheProgramAndItsCaretAsT
     AnswerFileDialog(lost);
     form.Action("SavePRGAs_Action")->trigger();
     EXPECT_NE(LastMessage().find(Cz("Chyba při ukládání souboru ") + lost), std::string::npos);
+    EXPECT_NE(LastMessage().find(std::strerror(ENOENT)), std::string::npos); // the system's why
     EXPECT_EQ(core.Text().AllText(), text);
     EXPECT_EQ(core.CaretOffset(), word);
     EXPECT_FALSE(core.Text().modified);
@@ -307,6 +337,56 @@ TEST_F(OneFileInTwoWindows, AWindowWhoseFileAnotherSavedReloadsOrKeepsItsEditsAs
         EXPECT_EQ(ReadFile(TempDir() / "NEW.PRG"), "!" + expected);
         EXPECT_EQ(general->Editor().Core().Text().AllText(), "!" + expected);
         EXPECT_FALSE(general->Editor().Core().Text().modified);
+    }
+}
+
+// Read again after another window's save, the program keeps its caret's line, its view and the
+// bookmarks whose lines are still there; the question names the window and brings it forward.
+TEST_F(OneFileInTwoWindows, AReloadKeepsTheCaretLineTheViewAndTheBookmarks) {
+    std::string lines;
+    for (int line = 1; line <= 60; ++line)
+        lines += "line " + std::to_string(line) + "\r\n";
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        WriteFile("NEW.PRG", lines);
+        User().shown.clear();
+        TAppMainForm form({});
+        form.show();
+        Settle();
+        TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+        ASSERT_NE(prg, nullptr);
+        TVornEdit_MDIChild* general = form.OpenInGeneralEditor(program);
+        Settle();
+        SmartEditCore& core = prg->Editor().Core();
+        core.SetCaret(5, 55);
+        core.ToggleBookmark(2);
+        core.SetCaret(3, 40);
+        core.ToggleBookmark(1);
+        core.topLine = 33;
+        if (edited)
+            core.InsertText("{ P }");
+
+        // The other window drops the last ten lines and saves.
+        SmartEditCore& other = general->Editor().Core();
+        other.SelectRange(other.Text().LineStart(50), other.Text().Length());
+        other.DeleteSelection();
+        User().answers = {MsgResult::Yes};
+        Activate(general);
+        form.Action("SavePRG_Action")->trigger();
+        Settle();
+        ASSERT_EQ(core.Text().AllText(), ReadFile(TempDir() / "NEW.PRG"));
+        EXPECT_EQ(core.CaretLine(), 40);
+        EXPECT_EQ(core.topLine, 33);
+        ASSERT_GE(core.BookmarkOffset(1), 0);
+        EXPECT_EQ(core.Text().LineOf(static_cast<std::size_t>(core.BookmarkOffset(1))), 40u);
+        EXPECT_EQ(core.BookmarkOffset(2), -1); // its line is gone
+        EXPECT_EQ(core.History().UndoCount(), 0u);
+        ASSERT_EQ(User().shown.size(), edited ? 1u : 0u);
+        if (edited) {
+            EXPECT_NE(User().shown[0].text.find(Cz("Okno „Projekt: ") + program + Cz("“")),
+                      std::string::npos);
+            EXPECT_EQ(form.ActiveEditor(), prg);
+        }
     }
 }
 
