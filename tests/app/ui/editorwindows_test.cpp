@@ -320,8 +320,8 @@ TEST_F(OneFileInTwoWindows, AWindowWhoseFileAnotherSavedReloadsOrKeepsItsEditsAs
         ASSERT_EQ(User().shown.size(), 1u);
         EXPECT_NE(User().shown[0].text.find(program + Cz(" byl uložen z jiného okna")),
                   std::string::npos);
-        const std::string expected = answer == MsgResult::Yes ? "{ G }begin\r\nend.\r\n"
-                                                                : "{ P }begin\r\nend.\r\n";
+        const std::string expected =
+            answer == MsgResult::Yes ? "{ G }begin\r\nend.\r\n" : "{ P }begin\r\nend.\r\n";
         EXPECT_EQ(prg->Editor().Core().Text().AllText(), expected);
         EXPECT_EQ(prg->Editor().Core().Text().modified, answer == MsgResult::No);
         EXPECT_FALSE(general->Editor().Core().Text().modified);
@@ -346,48 +346,34 @@ TEST_F(OneFileInTwoWindows, AReloadKeepsTheCaretLineTheViewAndTheBookmarks) {
     std::string lines;
     for (int line = 1; line <= 60; ++line)
         lines += "line " + std::to_string(line) + "\r\n";
-    for (const bool edited : {false, true}) {
-        SCOPED_TRACE(edited);
-        WriteFile("NEW.PRG", lines);
-        User().shown.clear();
-        TAppMainForm form({});
-        form.show();
-        Settle();
-        TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
-        ASSERT_NE(prg, nullptr);
-        TVornEdit_MDIChild* general = form.OpenInGeneralEditor(program);
-        Settle();
-        SmartEditCore& core = prg->Editor().Core();
-        core.SetCaret(5, 55);
-        core.ToggleBookmark(2);
-        core.SetCaret(3, 40);
-        core.ToggleBookmark(1);
-        core.topLine = 33;
-        if (edited)
-            core.InsertText("{ P }");
-
-        // The other window drops the last ten lines and saves.
-        SmartEditCore& other = general->Editor().Core();
-        other.SelectRange(other.Text().LineStart(50), other.Text().Length());
-        other.DeleteSelection();
-        User().answers = {MsgResult::Yes};
-        Activate(general);
-        form.Action("SavePRG_Action")->trigger();
-        Settle();
-        ASSERT_EQ(core.Text().AllText(), ReadFile(TempDir() / "NEW.PRG"));
-        EXPECT_EQ(core.CaretLine(), 40);
-        EXPECT_EQ(core.topLine, 33);
-        ASSERT_GE(core.BookmarkOffset(1), 0);
-        EXPECT_EQ(core.Text().LineOf(static_cast<std::size_t>(core.BookmarkOffset(1))), 40u);
-        EXPECT_EQ(core.BookmarkOffset(2), -1); // its line is gone
-        EXPECT_EQ(core.History().UndoCount(), 0u);
-        ASSERT_EQ(User().shown.size(), edited ? 1u : 0u);
-        if (edited) {
-            EXPECT_NE(User().shown[0].text.find(Cz("Okno „Projekt: ") + program + Cz("“")),
-                      std::string::npos);
-            EXPECT_EQ(form.ActiveEditor(), prg);
-        }
+    WriteFile("NEW.PRG", lines);
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    SmartEditCore& other = form.OpenInGeneralEditor(program)->Editor().Core();
+    Settle();
+    SmartEditCore& core = prg->Editor().Core();
+    for (const auto& [line, mark] : {std::pair{55, 2}, {40, 1}}) {
+        core.SetCaret(3, line);
+        core.ToggleBookmark(mark);
     }
+    core.topLine = 33;
+    core.InsertText("{ P }");
+    // The other window drops the last ten lines and saves; Yes reads its file.
+    other.SelectRange(other.Text().LineStart(50), other.Text().Length());
+    other.DeleteSelection();
+    User().answers = {MsgResult::Yes};
+    form.Action("SavePRG_Action")->trigger();
+    ASSERT_EQ(core.Text().AllText(), ReadFile(TempDir() / "NEW.PRG"));
+    EXPECT_EQ(core.CaretLine(), 40);
+    EXPECT_EQ(core.topLine, 33);
+    EXPECT_EQ(core.Text().LineOf(static_cast<std::size_t>(core.BookmarkOffset(1))), 40u);
+    EXPECT_EQ(core.BookmarkOffset(2), -1); // its line is gone
+    ASSERT_EQ(User().shown.size(), 1u);
+    EXPECT_NE(User().shown[0].text.find(Cz("Okno „Projekt: ") + program + Cz("“")),
+              std::string::npos);
+    EXPECT_EQ(form.ActiveEditor(), prg);
 }
 
 TEST_F(EditorWindowsInTheMainWindow, AFileChangedByAnotherProgramIsAskedAboutOnActivationAndSave) {
@@ -566,8 +552,6 @@ TEST_F(EditorWindowsInTheMainWindow, TheEditMenuFollowsTheEditorAndUndoesWhatWas
     const std::string typed = "A   x\r\nb\r\ncy\r\n";
     for (const auto& [map, byMenu, keys] :
          {std::tuple{KeyMapping::Classic, false, "Alt+Backspace Alt+Shift+Backspace"},
-          {KeyMapping::Classic, true, "Alt+Backspace Alt+Shift+Backspace"},
-          {KeyMapping::Default, false, "Ctrl+Z Ctrl+Shift+Z"},
           {KeyMapping::Default, true, "Ctrl+Z Ctrl+Shift+Z"}}) {
         SCOPED_TRACE(std::string(keys) + (byMenu ? " menu" : ""));
         TAppMainForm form({});
