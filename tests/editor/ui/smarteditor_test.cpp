@@ -356,36 +356,26 @@ TEST_F(PaintedEditor, ALoneCrIsMarkedKeptByTheClipboardAndByAMoveOntoItself) {
     EXPECT_EQ(std::vector<bool>({inked(3, 0), inked(7, 0), inked(2, 1), inked(1, 2)}),
               std::vector<bool>({true, true, false, false}));
 
-    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(&editor, k, mods);
-    };
-    const auto block = [&](Qt::Key command) {
-        key(Qt::Key_K, Qt::ControlModifier);
-        key(command);
+    const QKeyCombination ctrlK = Qt::CTRL | Qt::Key_K;
+    const auto keys = [&](std::initializer_list<QKeyCombination> strokes) {
+        for (const QKeyCombination stroke : strokes)
+            QTest::keyClick(&editor, stroke.key(), stroke.keyboardModifiers());
     };
     editor.setFocus();
-    key(Qt::Key_PageUp, Qt::ControlModifier);
-    for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
-        key(k);
-    block(Qt::Key_B);
-    key(Qt::Key_End);
-    block(Qt::Key_K);
-    block(Qt::Key_V); // onto its own end
+    // BBB marked (Ctrl+K B, Ctrl+K K) and moved (Ctrl+K V) onto its own end.
+    keys({Qt::CTRL | Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+          ctrlK, Qt::Key_B, Qt::Key_End, ctrlK, Qt::Key_K, ctrlK, Qt::Key_V});
     EXPECT_EQ(editor.Core().Text().AllText(), text);
     EXPECT_EQ(editor.Core().SelectedText(), "BBB");
-    block(Qt::Key_Y);
+    keys({ctrlK, Qt::Key_Y});
     EXPECT_EQ(editor.Core().Text().AllText(), "AAA\r\nCC\r\nD");
 
-    // Only CR LF becomes LF for the system, on copy and on cut.
-    key(Qt::Key_Backspace, Qt::AltModifier);
-    key(Qt::Key_PageUp, Qt::ControlModifier);
-    block(Qt::Key_B);
-    key(Qt::Key_PageDown, Qt::ControlModifier);
-    block(Qt::Key_K);
-    block(Qt::Key_C);
+    // Only CR LF becomes LF for the system: the whole text copied, then cut.
+    keys({Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_PageUp, ctrlK, Qt::Key_B,
+          Qt::CTRL | Qt::Key_PageDown, ctrlK, Qt::Key_K, ctrlK, Qt::Key_C});
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("AAA\rBBB\nCC\nD"));
     QApplication::clipboard()->clear();
-    key(Qt::Key_Delete, Qt::ShiftModifier);
+    keys({Qt::SHIFT | Qt::Key_Delete});
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("AAA\rBBB\nCC\nD"));
     EXPECT_EQ(editor.Core().Text().AllText(), "");
 }
