@@ -404,12 +404,28 @@ void TAppMainForm::UpdateActions() {
     }
     for (const auto& [name, action] : actions_)
         action->setEnabled(controller_->ActionEnabled(name));
+    NameUndoKeys();
     actions_.at("StopCompile_Action")->setEnabled(build_->CompilerRunning());
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
     // Editors, other windows and none at all hide the case-layer window.
     ShowCaseWindow();
     ShowPanels();
+}
+
+void TAppMainForm::NameUndoKeys() {
+    // The classic key map scrolls with Ctrl+Z: the menu names the keys that undo in every map.
+    TVornEdit_MDIChild* editor = ActiveEditor();
+    const bool classic =
+        editor != nullptr && editor->Editor().Core().keyMapping == KeyMapping::Classic;
+    for (const auto& [name, classicKey] : {std::pair{"EditUndo_Action", "Alt+Backspace"},
+                                           std::pair{"EditRedo_Action", "Alt+Shift+Backspace"}}) {
+        const QKeySequence key(classic ? QString::fromLatin1(classicKey)
+                                       : Utf8(FindMainAction(name)->shortcut),
+                               QKeySequence::PortableText);
+        if (actions_.at(name)->shortcut() != key)
+            actions_.at(name)->setShortcut(key);
+    }
 }
 
 void TAppMainForm::ShowButtons() {
