@@ -3,6 +3,7 @@
 
 #include "designer/screendesigner.h"
 
+#include "designer/selectiongeometry.h"
 #include "framework/persistence/streamable.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -49,17 +50,7 @@ void ScreenDesigner::SetGrid(int step, bool on) {
 }
 
 LcdRect ScreenDesigner::ReferenceBox(const TLCDObject& object) const {
-    const Frame f = object.Bounds();
-    const int m = object.Metrics().margin;
-    const int left = f.left + m;
-    const int top = f.top + m;
-    if (object.Kind == kObjPoint)
-        return {left, top, left + object.Zoom(), top + object.Zoom()};
-    if (object.Kind == kObjCircle) {
-        const int side = std::max(0, std::min(f.width, f.height) - 2 * m);
-        return {left, top, left + side, top + side};
-    }
-    return {left, top, f.left + f.width - m, f.top + f.height - m};
+    return ReferenceBoxOf(object);
 }
 
 LcdRect ScreenDesigner::LcdBox() const {

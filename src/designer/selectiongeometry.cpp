@@ -3,6 +3,7 @@
 #include "designer/graphicobjects.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace panolcd {
@@ -43,6 +44,25 @@ void PlaceAt(TLCDObject& object, std::optional<int> left, std::optional<int> top
 }
 
 } // namespace
+
+LcdRect ReferenceBoxOf(const TLCDObject& object) {
+    // In 64 bits: damaged records may place objects anywhere in the int range.
+    const Frame f = object.Bounds();
+    const std::int64_t m = object.Metrics().margin;
+    const std::int64_t left = std::int64_t{f.left} + m;
+    const std::int64_t top = std::int64_t{f.top} + m;
+    std::int64_t right = std::int64_t{f.left} + f.width - m;
+    std::int64_t bottom = std::int64_t{f.top} + f.height - m;
+    if (object.Kind == kObjPoint) {
+        right = left + object.Zoom();
+        bottom = top + object.Zoom();
+    } else if (object.Kind == kObjCircle) {
+        const std::int64_t side = std::max<std::int64_t>(0, std::min(f.width, f.height) - 2 * m);
+        right = left + side;
+        bottom = top + side;
+    }
+    return {SaturateToInt(left), SaturateToInt(top), SaturateToInt(right), SaturateToInt(bottom)};
+}
 
 void AlignObjects(const std::vector<TLCDObject*>& selected, int horizontal, int vertical, int zoom,
                   Scroll scroll) {

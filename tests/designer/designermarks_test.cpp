@@ -113,5 +113,44 @@ TEST_F(Marks, LeftOutAndOffLcdObjectsAreHatchedInTheWindowOnly) {
     }
 }
 
+// "Beyond the LCD" is what the object draws: a point's pixel and a circle's square, not the frames
+// around them, at every zoom and on either terminal's LCD.
+TEST_F(Marks, AnObjectIsOffTheLcdByWhatItDraws) {
+    NewProject();
+    struct Case {
+        std::uint8_t kind;
+        LcdCoords at;
+        LcdSize lcd;
+        bool off;
+    };
+    const Case cases[] = {
+        // A point's frame is 80 pixels wide and high, as inserted.
+        {kObjPoint, {100, 50, 180, 130}, {240, 128}, false},
+        {kObjPoint, {239, 127, 319, 207}, {240, 128}, false},
+        {kObjPoint, {240, 5, 320, 85}, {240, 128}, true},
+        {kObjPoint, {127, 63, 207, 143}, {128, 64}, false},
+        {kObjPoint, {128, 63, 208, 143}, {128, 64}, true},
+        {kObjCircle, {10, 10, 10, 0}, {240, 128}, false},
+        {kObjCircle, {9, 64, 10, 0}, {240, 128}, true},
+        {kObjRectangle, {0, 0, 239, 127}, {240, 128}, false},
+        {kObjRectangle, {0, 0, 239, 127}, {128, 64}, true},
+    };
+    for (const Case& c : cases) {
+        auto screen = TDBRecordObj::New({}, 0, schema::kRecScreen);
+        ScreenRecordView(screen->RecData).SetLayerMask(0x80000007);
+        auto objects = TDataBase::New(nullptr, kDBScreenObjects, 0, 0);
+        AddObject(*objects, c.kind, c.at);
+        screen->EnsureSubDBs().Insert(std::move(objects));
+        for (const int z : {1, 2, 4}) {
+            ScreenScene scene(z);
+            scene.Load(*screen);
+            const auto marked = MarkedObjects(scene.Objects(), scene.ScrollPosition(), c.lcd);
+            EXPECT_EQ(marked.contains(scene.Objects().front().object.get()), c.off)
+                << "kind " << int{c.kind} << " at " << c.at.x1 << "," << c.at.y1 << " on "
+                << c.lcd.width << "x" << c.lcd.height << ", zoom " << z;
+        }
+    }
+}
+
 } // namespace
 } // namespace panolcd::testing
