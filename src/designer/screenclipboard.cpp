@@ -36,65 +36,6 @@ void ScreenDesigner::Cut() {
         DeleteSelection();
 }
 
-namespace {
-
-// How far pasted objects go in window pixels: a grid step (`step` window pixels) away from the
-// originals while these are on the screen (further on past earlier copies), and onto the LCD in
-// any case.
-std::pair<int, int> PasteOffset(const std::vector<TLCDObject*>& pasted,
-                                const std::vector<const TLCDObject*>& present, int zoom,
-                                Scroll scroll, int step) {
-    const int m = MetricsOf(zoom).margin;
-    LcdRect group = pasted.front()->WindowRect();
-    for (const TLCDObject* object : pasted)
-        group = group.United(object->WindowRect());
-    // The LCD pixels the group covers, and the LCD's, in window pixels; in 64 bits, as damaged
-    // records may place objects anywhere in the int range.
-    struct Span {
-        std::int64_t left, top, right, bottom;
-    };
-    const Span ink{std::int64_t{group.left} + m, std::int64_t{group.top} + m,
-                   std::int64_t{group.right} - m, std::int64_t{group.bottom} - m};
-    const Span lcd{-std::int64_t{scroll.h}, -std::int64_t{scroll.v},
-                   std::int64_t{240} * zoom - scroll.h, std::int64_t{128} * zoom - scroll.v};
-    const auto lands = [&](int dx, int dy) {
-        return std::ranges::any_of(pasted, [&](const TLCDObject* copy) {
-            Frame f = copy->Bounds();
-            f.left = SaturateToInt(std::int64_t{f.left} + dx);
-            f.top = SaturateToInt(std::int64_t{f.top} + dy);
-            return std::ranges::any_of(present, [&](const TLCDObject* other) {
-                return other->Kind == copy->Kind && other->Bounds() == f;
-            });
-        });
-    };
-    const auto fit = [](std::int64_t offset, std::int64_t low, std::int64_t high,
-                        std::int64_t lcdLow, std::int64_t lcdHigh) {
-        if (high - low > lcdHigh - lcdLow)
-            return SaturateToInt(lcdLow - low);
-        return SaturateToInt(std::clamp(offset, lcdLow - low, lcdHigh - high));
-    };
-    int dx = 0;
-    int dy = 0;
-    if (lands(0, 0)) {
-        // Towards the LCD's far edges unless the copy would leave it there.
-        const int sx = ink.right + step <= lcd.right ? step : -step;
-        const int sy = ink.bottom + step <= lcd.bottom ? step : -step;
-        dx = sx;
-        dy = sy;
-        for (int i = 0; i < 30 && lands(dx, dy); ++i) {
-            if (fit(dx + sx, ink.left, ink.right, lcd.left, lcd.right) != dx + sx ||
-                fit(dy + sy, ink.top, ink.bottom, lcd.top, lcd.bottom) != dy + sy)
-                break;
-            dx += sx;
-            dy += sy;
-        }
-    }
-    return {fit(dx, ink.left, ink.right, lcd.left, lcd.right),
-            fit(dy, ink.top, ink.bottom, lcd.top, lcd.bottom)};
-}
-
-} // namespace
-
 void ScreenDesigner::Paste() {
     TDataBase* objects = ObjectsDatabase(true);
     if (objects == nullptr)
@@ -150,7 +91,7 @@ void ScreenDesigner::Paste() {
             objects->FreeObj(record);
         if (!pasted.empty()) {
             const auto [dx, dy] =
-                PasteOffset(pasted, present, Zoom(), ScrollPosition(), gridStep_ * Zoom());
+                CopyOffset(std::vector<const TLCDObject*>(pasted.begin(), pasted.end()), present);
             for (const SceneObject& entry : scene_.Objects()) {
                 if ((dx == 0 && dy == 0) ||
                     std::ranges::find(pasted, entry.object.get()) == pasted.end())

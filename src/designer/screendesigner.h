@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -216,7 +217,7 @@ public:
     void ResizeSelection(int dw, int dh, bool continuesLast = false);
     // Every shown object that is not locked.
     void SelectAll();
-    // Copies of the selection one grid step right and down (as far as the LCD lets them), the
+    // Copies of the selection a grid step away (right and down, back where the LCD ends), the
     // copies selected; one change.
     void DuplicateSelection();
 
@@ -314,6 +315,12 @@ private:
     // the grid; the guide reached joins Guides().
     int SnapAxis(bool across, const LcdRect& box, DragEdges edges,
                  const std::vector<const TLCDObject*>& dragged);
+    // How far copies of `copies` go, in window pixels: where they are while that leaves them on
+    // the LCD, else onto it; landing exactly on objects of `present`, a grid step right and down
+    // (back on an axis where the LCD ends) and on past earlier copies while the LCD lets them.
+    // One rule for every copy: the paste and the duplicate.
+    std::pair<int, int> CopyOffset(const std::vector<const TLCDObject*>& copies,
+                                   const std::vector<const TLCDObject*>& present) const;
     // Puts a new object's top-left on the grid.
     void SnapToGridOnInsert(TLCDObject& object) const;
     void PaintGrid(Raster& raster) const;
