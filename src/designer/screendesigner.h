@@ -121,6 +121,9 @@ public:
     int SelectedCount() const { return selectedCount_; }
     const LcdCoords& SelectionInLcd() const { return selectionLcd_; }
     TLCDObject* CurrentObject() const { return current_; }
+    // Reports the selection to the host again, changed or not: the status bar showed another
+    // window's meanwhile.
+    void ReportSelectionAgain();
     // The caption: ScrSymb, "Help[ScrSymb]" in help mode, then "-" + ScrName.
     std::string Caption() const;
 
@@ -251,7 +254,9 @@ private:
     bool IsSelectedVisible(const TLCDObject& object) const;
     void DeselectAll(const TLCDObject* except = nullptr);
     void ApplyLayers();
-    void RefreshSelection(const TLCDObject* cause);
+    // Counts the selection and reports it when what the status bar shows of it changed (always
+    // when `force`d).
+    void RefreshSelection(const TLCDObject* cause, bool force = false);
     void UpdateSelectionFrame();
     void SelectByBand();
     void StoreEnums();
@@ -276,6 +281,9 @@ private:
     std::vector<TLCDObject*> underCursor_;
     LcdRect selectionBounds_{};
     LcdCoords selectionLcd_{};
+    // What the last report named: the kind (-1 none) and the marks.
+    int reportedKind_ = -1;
+    std::uint8_t reportedMarks_ = 0;
     int selectedCount_ = 0;
     int bandState_ = 0; // 0 none, 1 armed, 2 dragging
     LcdRect band_{};

@@ -88,6 +88,7 @@ public:
     bool TerminalPreview() const override { return designer_->TerminalPreview(); }
     void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
     void SetPreviewCaseLayer(std::uint8_t layer) override;
+    void ShowSelectionInStatus() override { designer_->ReportSelectionAgain(); }
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

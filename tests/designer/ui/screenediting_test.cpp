@@ -612,6 +612,51 @@ TEST_F(ScreenEditing, TheStatusBarShowsTheSelectionUntilTheWindowCloses) {
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
+// The selection panel follows what is selected in the active window: the kind of each command
+// object inserted in a row at the same place, nothing of another window's selection, and the
+// selection again when a command window on it closes.
+TEST_F(ScreenEditing, TheSelectionPanelIsNeverStale) {
+    const auto panel = [this] { return form_->StatusPanel(2)->text().toStdString(); };
+    const auto names = [&](std::uint8_t kind) {
+        return panel().starts_with("[") &&
+               panel().find("] " + std::string(ObjKindName(kind))) != std::string::npos;
+    };
+    const std::pair<const char*, std::uint8_t> commands[] = {
+        {"LCDObjCase_Action", kObjCmdCase},
+        {"LCDObjOnKey_Action", kObjCmdOnKey},
+        {"LCDObjWait_Action", kObjCmdWait},
+        {"LCDObjEditEnter_Action", kObjEditEnter}};
+    for (const auto& [action, kind] : commands) {
+        Insert(action);
+        EXPECT_TRUE(names(kind)) << action << ": " << panel();
+    }
+    TLCDObject& caseObject = Insert("LCDObjCase_Action");
+    ASSERT_TRUE(names(kObjCmdCase)) << panel();
+
+    // Another screen's window with nothing selected, then this one again.
+    auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+    ASSERT_NE(root, nullptr);
+    root->CardList(2)->setCurrentRow(1);
+    QTest::keyClick(root->CardList(2), Qt::Key_Space);
+    ASSERT_NE(form_->MdiArea()->currentSubWindow(), screen_);
+    EXPECT_EQ(panel(), "");
+    form_->MdiArea()->setActiveSubWindow(screen_);
+    EXPECT_TRUE(names(kObjCmdCase)) << panel();
+
+    // The command window of the selected object, confirmed: the object is still selected.
+    DoubleClick(caseObject);
+    QPointer<TCommandForm> window = Window("F_LCCASE");
+    ASSERT_FALSE(window.isNull());
+    form_->UpdateActions(); // the tick, while the command window is the active one
+    Click(window, "OK_Butt");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_EQ(form_->MdiArea()->currentSubWindow(), screen_);
+    EXPECT_TRUE(caseObject.Selected());
+    EXPECT_TRUE(names(kObjCmdCase)) << panel();
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
 TEST_F(ScreenEditing, PropertyDialogsChangeWhatIsGenerated) {
     struct Case {
         const char* action;
