@@ -2,12 +2,15 @@
 
 #include "designer/screendesigner.h"
 
+#include "common/cp1250.h"
 #include "framework/exchange/exchangerunner.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
 #include "project/projectrecords.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace panolcd {
 
@@ -31,9 +34,51 @@ bool ScreenDesigner::Copy() {
     return written;
 }
 
+namespace {
+
+// Why the paste puts no object of `kind` at home on `homeLayer` onto the screen showing `layers`.
+enum class Refusal { None, CaseConstruct, LayerHidden };
+
+// The lowest case layer shown, 0 for none: pasted objects go there.
+std::uint8_t LowestCaseLayer(std::uint32_t layers) {
+    for (int layer = kFirstCaseLayer; layer <= kLastCaseLayer; ++layer) {
+        if ((layers & (std::uint32_t{1} << layer)) != 0)
+            return static_cast<std::uint8_t>(layer);
+    }
+    return 0;
+}
+
+Refusal PasteRefusal(std::uint8_t kind, std::uint8_t homeLayer, std::uint32_t layers) {
+    // A case layer is one variant of a construct: a construct of its own is no part of one.
+    if (LowestCaseLayer(layers) != 0)
+        return kind == kObjEnum || kind == kObjCmdCase ? Refusal::CaseConstruct : Refusal::None;
+    return homeLayer < 32 && (layers & (std::uint32_t{1} << homeLayer)) != 0
+               ? Refusal::None
+               : Refusal::LayerHidden;
+}
+
+// "What (count): why", in Windows-1250.
+std::string Said(std::string_view what, int count, std::string_view why) {
+    return Utf8ToCp1250(std::string(what) + " (" + std::to_string(count) + "): " + std::string(why));
+}
+
+} // namespace
+
 void ScreenDesigner::Cut() {
-    if (Copy())
-        DeleteSelection();
+    int refused = 0;
+    for (const SceneObject& entry : scene_.Objects()) {
+        if (IsSelectedVisible(*entry.object) && entry.record != nullptr &&
+            PasteRefusal(entry.object->Kind, ObjectRecordView(entry.record->RecData).HomeLayer(),
+                         Layers()) == Refusal::CaseConstruct)
+            ++refused;
+    }
+    if (!Copy())
+        return;
+    DeleteSelection();
+    if (refused > 0)
+        host_.ShowHint(Said("Vyjmuto do schránky", refused,
+                            "konstrukce Case a Enum zůstávají ve schránce; sem je vložit nelze, "
+                            "dokud je zobrazena vrstva Case"));
 }
 
 void ScreenDesigner::Paste() {
@@ -48,18 +93,14 @@ void ScreenDesigner::Paste() {
                 objects->AtFree(objects->Count() - 1);
             return;
         }
-        if (objects->Count() > before)
-            DeselectAll();
-        std::uint8_t lowestCase = 0;
-        for (int layer = kFirstCaseLayer; layer <= kLastCaseLayer && lowestCase == 0; ++layer) {
-            if ((Layers() & (std::uint32_t{1} << layer)) != 0)
-                lowestCase = static_cast<std::uint8_t>(layer);
-        }
+        const std::uint8_t lowestCase = LowestCaseLayer(Layers());
         std::vector<const TLCDObject*> present;
         for (const SceneObject& entry : scene_.Objects())
             present.push_back(entry.object.get());
         std::vector<TDBRecordObj*> dropped;
         std::vector<TLCDObject*> pasted;
+        int constructs = 0;
+        int hidden = 0;
         for (int i = before; i < objects->Count(); ++i) {
             TDBRecordObj* record = objects->Record(i);
             if (record == nullptr)
@@ -67,19 +108,16 @@ void ScreenDesigner::Paste() {
             const ObjectRecordView view(record->RecData);
             view.SetFlags(
                 static_cast<std::uint8_t>((view.Flags() & ~kObjFlagHelpScreen) | Flags()));
-            view.SetLayer(view.HomeLayer());
-            bool create = false;
-            if (lowestCase != 0) {
-                create = view.Kind() != kObjEnum && view.Kind() != kObjCmdCase;
-                if (create)
-                    view.SetLayer(lowestCase);
-            } else {
-                create = view.Layer() < 32 && (Layers() & (std::uint32_t{1} << view.Layer())) != 0;
-            }
-            if (!create) {
+            view.SetLayer(lowestCase != 0 ? lowestCase : view.HomeLayer());
+            const Refusal refusal = PasteRefusal(view.Kind(), view.HomeLayer(), Layers());
+            if (refusal != Refusal::None) {
+                ++(refusal == Refusal::CaseConstruct ? constructs : hidden);
                 dropped.push_back(record);
                 continue;
             }
+            // The selection goes to what comes in, and stays where nothing does.
+            if (pasted.empty())
+                DeselectAll();
             TLCDObject& added =
                 Adopt(ScreenScene::ObjectOfRecord(*record, Zoom(), ScrollPosition()), record);
             added.ApplyLayers(Layers(), HelpMode());
@@ -89,6 +127,17 @@ void ScreenDesigner::Paste() {
         }
         for (TDBRecordObj* record : dropped)
             objects->FreeObj(record);
+        // What did not come in is said, with why.
+        std::string refused;
+        if (constructs > 0)
+            refused = Said("Nevloženo", constructs,
+                           "konstrukce Case a Enum se do zobrazené vrstvy Case nevkládají, "
+                           "skryjte vrstvy Case");
+        if (hidden > 0)
+            refused += (refused.empty() ? "" : "; ") +
+                       Said("Nevloženo", hidden, "vrstva objektu není zobrazena");
+        if (!refused.empty())
+            host_.ShowHint(refused);
         if (!pasted.empty()) {
             const auto [dx, dy] =
                 CopyOffset(std::vector<const TLCDObject*>(pasted.begin(), pasted.end()), present);

@@ -53,6 +53,8 @@ public:
     virtual void ReportPosition(int lcdX, int lcdY) = 0;
     virtual void ReportSelection(const TLCDObject* object, const LcdCoords& selection) = 0;
     virtual void ReportLayers(std::uint32_t layers, std::uint8_t flags) = 0;
+    // A word to the user in the status line (Windows-1250): what a command left undone and why.
+    virtual void ShowHint(const std::string& /*text*/) {}
 };
 
 enum class DesignerKey {

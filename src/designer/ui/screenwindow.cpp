@@ -515,6 +515,11 @@ void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*fla
     // The main window reads the layers when the window becomes active.
 }
 
+void TLCDDisplay_Form::ShowHint(const std::string& text) {
+    if (StatusPort* status = MainStatusBar())
+        status->ShowHint(text);
+}
+
 void RegisterScreenWindow() {
     if (FindUDBFormClass(kFormName) == nullptr)
         RegisterUDBFormClass<TLCDDisplay_Form>(kFormName);

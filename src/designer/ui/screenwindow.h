@@ -104,6 +104,7 @@ public:
     void ReportPosition(int lcdX, int lcdY) override;
     void ReportSelection(const TLCDObject* object, const LcdCoords& selection) override;
     void ReportLayers(std::uint32_t layers, std::uint8_t flags) override;
+    void ShowHint(const std::string& text) override;
 
     // The screen's identifier and name, with "Help[...]" in help mode.
     void UpdateCaption();

@@ -657,6 +657,62 @@ TEST_F(ScreenEditing, TheSelectionPanelIsNeverStale) {
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 
+// Ctrl+X and Ctrl+V of what the paste refuses here say so in the status line, and why; what was
+// cut stays on the clipboard and comes in once the screen shows where it goes.
+TEST_F(ScreenEditing, WhatThePasteRefusesIsSaidAndKeptOnTheClipboard) {
+    EnvCtx().clipboard = std::make_unique<QtClipboardPort>();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QWidget& view = screen_->View();
+    const auto hint = [this] { return form_->StatusPanel(3)->text().toStdString(); };
+    const auto key = [&](Qt::Key letter) {
+        QTest::keyClick(&view, letter, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the posted command, then the clipboard's news
+        QCoreApplication::processEvents();
+    };
+    struct Case {
+        const char* action;
+        const char* hidden; // the layer button that hides where the object goes
+        const char* cut;    // UTF-8; empty: nothing said
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"LCDObjCase_Action", "CaseLayer_Action",
+         "Vyjmuto do schránky (1): konstrukce Case a Enum zůstávají ve schránce; sem je vložit "
+         "nelze, dokud je zobrazena vrstva Case",
+         "Nevloženo (1): konstrukce Case a Enum se do zobrazené vrstvy Case nevkládají, skryjte "
+         "vrstvy Case"},
+        {"LCDObjEnum_Action", "CaseLayer_Action",
+         "Vyjmuto do schránky (1): konstrukce Case a Enum zůstávají ve schránce; sem je vložit "
+         "nelze, dokud je zobrazena vrstva Case",
+         "Nevloženo (1): konstrukce Case a Enum se do zobrazené vrstvy Case nevkládají, skryjte "
+         "vrstvy Case"},
+        {"LCDObjRect_Action", "GraphicLayer_Action", "",
+         "Nevloženo (1): vrstva objektu není zobrazena"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        if (c.hidden == std::string("CaseLayer_Action"))
+            form_->Action("CaseLayer_Action")->trigger(); // shown
+        Insert(c.action);
+        form_->ShowHint({}); // what an earlier command said
+        const std::size_t count = screen_->Designer().Scene().Objects().size();
+        key(Qt::Key_X);
+        EXPECT_EQ(screen_->Designer().Scene().Objects().size(), count - 1);
+        EXPECT_EQ(hint(), c.cut);
+        if (c.hidden != std::string("CaseLayer_Action"))
+            form_->Action(c.hidden)->trigger(); // hidden
+        key(Qt::Key_V);
+        EXPECT_EQ(screen_->Designer().Scene().Objects().size(), count - 1);
+        EXPECT_EQ(hint(), c.refused);
+        // Where it goes shown again, the clipboard brings it back.
+        form_->Action(c.hidden)->trigger();
+        key(Qt::Key_V);
+        EXPECT_EQ(screen_->Designer().Scene().Objects().size(), count);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
 TEST_F(ScreenEditing, PropertyDialogsChangeWhatIsGenerated) {
     struct Case {
         const char* action;
