@@ -52,14 +52,14 @@ Refusal PasteRefusal(std::uint8_t kind, std::uint8_t homeLayer, std::uint32_t la
     // A case layer is one variant of a construct: a construct of its own is no part of one.
     if (LowestCaseLayer(layers) != 0)
         return kind == kObjEnum || kind == kObjCmdCase ? Refusal::CaseConstruct : Refusal::None;
-    return homeLayer < 32 && (layers & (std::uint32_t{1} << homeLayer)) != 0
-               ? Refusal::None
-               : Refusal::LayerHidden;
+    return homeLayer < 32 && (layers & (std::uint32_t{1} << homeLayer)) != 0 ? Refusal::None
+                                                                             : Refusal::LayerHidden;
 }
 
 // "What (count): why", in Windows-1250.
 std::string Said(std::string_view what, int count, std::string_view why) {
-    return Utf8ToCp1250(std::string(what) + " (" + std::to_string(count) + "): " + std::string(why));
+    return Utf8ToCp1250(std::string(what) + " (" + std::to_string(count) +
+                        "): " + std::string(why));
 }
 
 } // namespace

@@ -190,8 +190,9 @@ void ScreenDesigner::SnapToGridOnInsert(TLCDObject& object) const {
     object.SetBounds(f);
 }
 
-std::pair<int, int> ScreenDesigner::CopyOffset(const std::vector<const TLCDObject*>& copies,
-                                               const std::vector<const TLCDObject*>& present) const {
+std::pair<int, int>
+ScreenDesigner::CopyOffset(const std::vector<const TLCDObject*>& copies,
+                           const std::vector<const TLCDObject*>& present) const {
     if (copies.empty())
         return {0, 0};
     LcdRect box = ReferenceBox(*copies.front());
@@ -237,8 +238,8 @@ std::pair<int, int> ScreenDesigner::CopyOffset(const std::vector<const TLCDObjec
         dx += sx;
         dy += sy;
         // Past the copies made before, as far as the LCD goes.
-        for (int i = 0; i < 30 && lands(dx, dy) && x.Fit(dx + sx) == dx + sx &&
-                        y.Fit(dy + sy) == dy + sy;
+        for (int i = 0;
+             i < 30 && lands(dx, dy) && x.Fit(dx + sx) == dx + sx && y.Fit(dy + sy) == dy + sy;
              ++i) {
             dx += sx;
             dy += sy;
