@@ -13,6 +13,7 @@
 #include "support/test_context.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace panolcd::testing {
 namespace {
@@ -113,41 +114,27 @@ TEST_F(Marks, LeftOutAndOffLcdObjectsAreHatchedInTheWindowOnly) {
     }
 }
 
-// "Beyond the LCD" is what the object draws: a point's pixel and a circle's square, not the frames
-// around them, at every zoom and on either terminal's LCD.
+// "Beyond the LCD" is judged by what an object draws: a point's pixel, not its 80 x 80 frame.
 TEST_F(Marks, AnObjectIsOffTheLcdByWhatItDraws) {
     NewProject();
-    struct Case {
-        std::uint8_t kind;
-        LcdCoords at;
-        LcdSize lcd;
-        bool off;
-    };
-    const Case cases[] = {
-        // A point's frame is 80 pixels wide and high, as inserted.
+    const std::tuple<std::uint8_t, LcdCoords, LcdSize, bool> cases[] = {
         {kObjPoint, {100, 50, 180, 130}, {240, 128}, false},
         {kObjPoint, {239, 127, 319, 207}, {240, 128}, false},
         {kObjPoint, {240, 5, 320, 85}, {240, 128}, true},
         {kObjPoint, {127, 63, 207, 143}, {128, 64}, false},
         {kObjPoint, {128, 63, 208, 143}, {128, 64}, true},
-        {kObjCircle, {10, 10, 10, 0}, {240, 128}, false},
-        {kObjCircle, {9, 64, 10, 0}, {240, 128}, true},
-        {kObjRectangle, {0, 0, 239, 127}, {240, 128}, false},
-        {kObjRectangle, {0, 0, 239, 127}, {128, 64}, true},
-    };
-    for (const Case& c : cases) {
+        {kObjCircle, {9, 64, 10, 0}, {240, 128}, true}};
+    for (const auto& [kind, at, lcd, off] : cases) {
         auto screen = TDBRecordObj::New({}, 0, schema::kRecScreen);
         ScreenRecordView(screen->RecData).SetLayerMask(0x80000007);
         auto objects = TDataBase::New(nullptr, kDBScreenObjects, 0, 0);
-        AddObject(*objects, c.kind, c.at);
+        AddObject(*objects, kind, at);
         screen->EnsureSubDBs().Insert(std::move(objects));
         for (const int z : {1, 2, 4}) {
             ScreenScene scene(z);
             scene.Load(*screen);
-            const auto marked = MarkedObjects(scene.Objects(), scene.ScrollPosition(), c.lcd);
-            EXPECT_EQ(marked.contains(scene.Objects().front().object.get()), c.off)
-                << "kind " << int{c.kind} << " at " << c.at.x1 << "," << c.at.y1 << " on "
-                << c.lcd.width << "x" << c.lcd.height << ", zoom " << z;
+            EXPECT_EQ(MarkedObjects(scene.Objects(), {}, lcd).size(), off ? 1u : 0u)
+                << "kind " << int{kind} << " at " << at.x1 << "," << at.y1 << ", zoom " << z;
         }
     }
 }

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -286,58 +287,45 @@ TEST_F(ScreenWindow, EveryCopyGoesAGridStepAwayOnTheTerminalsLcd) {
     UseSampleProject();
     RegisterProjectWindows();
     RegisterScreenWindow();
-    struct Case {
-        int terminal;
-        LcdCoords original;
-        LcdCoords copy;
-    };
-    const Case cases[] = {
-        {10, {10, 10, 20, 20}, {18, 18, 28, 28}},
-        {10, {229, 10, 239, 20}, {221, 18, 231, 28}},
-        {10, {10, 117, 20, 127}, {18, 109, 28, 119}},
-        {10, {232, 120, 239, 127}, {224, 112, 231, 119}},
-        {3, {10, 10, 20, 20}, {18, 18, 28, 28}},
-        {3, {117, 10, 127, 20}, {109, 18, 119, 28}},
-        {3, {10, 53, 20, 63}, {18, 45, 28, 55}},
-        {3, {120, 56, 127, 63}, {112, 48, 119, 55}},
-    };
     EnvCtx().clipboard = std::make_unique<QtClipboardPort>();
-    for (const Case& c : cases) {
-        TAppMainForm form({});
-        ApplyTerminalType(c.terminal);
-        TLCDDisplay_Form* window = OpenFirstScreen(form);
-        ASSERT_NE(window, nullptr);
-        ScreenDesigner& designer = window->Designer();
-        ScreenView& view = window->View();
-        // The main window's shortcuts (Ctrl+C, Ctrl+V) work in the active window.
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        view.setFocus();
-        form.Action("LCDObjFill_Action")->trigger();
-        designer.Scene().Objects().back().object->PlaceAt(c.original, designer.ScrollPosition());
-        const auto last = [&designer] {
-            designer.StoreObjects();
-            const ObjectRecordView v(designer.Scene().Objects().back().record->RecData);
-            return LcdCoords{v.X1(), v.Y1(), v.X2(), v.Y2()};
-        };
-        SCOPED_TRACE("terminal " + std::to_string(c.terminal) + " at " +
-                     std::to_string(c.original.x1) + "," + std::to_string(c.original.y1));
-        const std::size_t count = designer.Scene().Objects().size();
-        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    form.activateWindow(); // for the main window's Ctrl+C and Ctrl+V
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(&view, key, modifiers);
         QCoreApplication::processEvents(); // the posted command, then the clipboard's news
         QCoreApplication::processEvents();
-        QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
-        ASSERT_EQ(designer.Scene().Objects().size(), count + 1);
-        EXPECT_EQ(last(), c.copy) << "Ctrl+D";
-        QTest::keyClick(&view, Qt::Key_Delete);
-        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(designer.Scene().Objects().size(), count + 1);
-        EXPECT_EQ(last(), c.copy) << "Ctrl+V";
-        EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
-        window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        designer.StoreObjects();
+        const ObjectRecordView v(designer.Scene().Objects().back().record->RecData);
+        return LcdCoords{v.X1(), v.Y1(), v.X2(), v.Y2()};
+    };
+    // Terminal, the original's top-left (10 x 10 pixels), where its copy goes.
+    const std::array<int, 5> cases[] = {
+        {10, 10, 10, 8, 8}, {10, 230, 10, -8, 8}, {10, 10, 118, 8, -8}, {10, 230, 118, -8, -8},
+        {3, 40, 20, 8, 8},  {3, 118, 10, -8, 8},  {3, 10, 54, 8, -8},   {3, 118, 54, -8, -8}};
+    for (const auto& [terminal, x, y, dx, dy] : cases) {
+        SCOPED_TRACE("terminal " + std::to_string(terminal) + " at " + std::to_string(x) + "," +
+                     std::to_string(y));
+        ApplyTerminalType(terminal);
+        view.setFocus();
+        form.Action("LCDObjFill_Action")->trigger();
+        designer.Scene().Objects().back().object->PlaceAt({x, y, x + 9, y + 9}, {});
+        const std::size_t count = designer.Scene().Objects().size();
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(key(Qt::Key_D, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        key(Qt::Key_Delete, {});
+        EXPECT_EQ(key(Qt::Key_V, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        EXPECT_EQ(designer.Scene().Objects().size(), count + 1);
     }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The toolbar's "Náhled terminálu" and F12: the window shows the LCD alone, one bit a pixel at the
