@@ -1,6 +1,7 @@
 #include "designer/selectiongeometry.h"
 
 #include "designer/graphicobjects.h"
+#include "project/projectcontext.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -68,8 +69,10 @@ void AlignObjects(const std::vector<TLCDObject*>& selected, int horizontal, int 
                   Scroll scroll) {
     if (selected.empty())
         return;
-    const int lcdMiddleX = 120 * zoom - scroll.h;
-    const int lcdMiddleY = 64 * zoom - scroll.v;
+    // The middle of the project's terminal's LCD.
+    const LcdSize lcd = ProjectCtx().lcdSize;
+    const int lcdMiddleX = lcd.width / 2 * zoom - scroll.h;
+    const int lcdMiddleY = lcd.height / 2 * zoom - scroll.v;
     for (const bool across : {true, false}) {
         const int mode = across ? horizontal : vertical;
         const auto start = [&](const TLCDObject* o) {

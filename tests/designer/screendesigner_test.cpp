@@ -15,6 +15,7 @@
 #include "framework/windows/commands.h"
 #include "project/bmpfile.h"
 #include "project/dbtypes.h"
+#include "project/projectcontext.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
 #include "schema/appschema.h"
@@ -319,6 +320,9 @@ TEST_F(Designer, AlignmentAndSizes) {
     c.Deselect();
     designer.Align(5, 0);
     EXPECT_EQ(a.Bounds().left, 210);
+    ProjectCtx().lcdSize = {128, 64}; // a TER=3 terminal's LCD: 128 - 10 - 20
+    designer.Align(5, 0);
+    EXPECT_EQ(a.Bounds().left, 98);
 
     for (TLCDObject* o : {&a, &b, &c})
         o->Select();
