@@ -64,6 +64,14 @@ std::string Said(std::string_view what, int count, std::string_view why) {
 
 } // namespace
 
+void ScreenDesigner::SayOfClipboard(const std::string& text) {
+    // A word of an earlier cut or paste goes with the next one that has none.
+    if (text.empty() && !clipboardSaid_)
+        return;
+    clipboardSaid_ = !text.empty();
+    host_.ShowHint(text);
+}
+
 void ScreenDesigner::Cut() {
     int refused = 0;
     for (const SceneObject& entry : scene_.Objects()) {
@@ -75,10 +83,10 @@ void ScreenDesigner::Cut() {
     if (!Copy())
         return;
     DeleteSelection();
-    if (refused > 0)
-        host_.ShowHint(Said("Vyjmuto do schránky", refused,
-                            "konstrukce Case a Enum zůstávají ve schránce; sem je vložit nelze, "
-                            "dokud je zobrazena vrstva Case"));
+    SayOfClipboard(refused == 0 ? std::string()
+                                : Said("Vyjmuto do schránky", refused,
+                                       "konstrukce Case a Enum zůstávají ve schránce; sem je "
+                                       "vložit nelze, dokud je zobrazena vrstva Case"));
 }
 
 void ScreenDesigner::Paste() {
@@ -136,8 +144,7 @@ void ScreenDesigner::Paste() {
         if (hidden > 0)
             refused += (refused.empty() ? "" : "; ") +
                        Said("Nevloženo", hidden, "vrstva objektu není zobrazena");
-        if (!refused.empty())
-            host_.ShowHint(refused);
+        SayOfClipboard(refused);
         if (!pasted.empty()) {
             const auto [dx, dy] =
                 CopyOffset(std::vector<const TLCDObject*>(pasted.begin(), pasted.end()), present);

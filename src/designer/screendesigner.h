@@ -265,6 +265,8 @@ private:
     // One object into its record, telling the windows open on the record when it changed.
     void Store(const SceneObject& entry, TDataBase& objects) const;
     void ReportPosition(const TLCDObject* object, int x, int y);
+    // What a cut or paste left undone, in the status line (Windows-1250; empty: nothing).
+    void SayOfClipboard(const std::string& text);
     void AskMenu(PopupMenu menu, int x, int y);
 
     void ObjectDown(TLCDObject& object, MouseButton button, bool shift, int x, int y);
@@ -283,6 +285,7 @@ private:
     std::vector<TLCDObject*> underCursor_;
     LcdRect selectionBounds_{};
     LcdCoords selectionLcd_{};
+    bool clipboardSaid_ = false;
     // What the last report named: the kind (-1 none) and the marks.
     int reportedKind_ = -1;
     std::uint8_t reportedMarks_ = 0;

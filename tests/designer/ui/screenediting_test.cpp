@@ -687,7 +687,7 @@ TEST_F(ScreenEditing, WhatThePasteRefusesIsSaidAndKeptOnTheClipboard) {
         EXPECT_EQ(key(Qt::Key_V), pasteSays) << action;
         EXPECT_EQ(objects.size(), count - 1) << action;
         form_->Action(layer.c_str())->trigger(); // where it goes shown again
-        key(Qt::Key_V);
+        EXPECT_EQ(key(Qt::Key_V), "") << action;
         EXPECT_EQ(objects.size(), count) << action;
     }
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
