@@ -257,6 +257,9 @@ void MainFormController::ActiveChildChanged(std::uint32_t editCaps, bool clipboa
         // The grid is the same in every screen window.
         screen->SetGrid(gridStep_, gridOn_);
         screen->SetPreviewCaseLayer(ChosenCaseLayer());
+        // Its own selection, not the one of the window active before.
+        panels_[2].clear();
+        screen->ShowSelectionInStatus();
     }
     editCaps_ = port_.ActiveChild() == ChildKind::None ? 0 : editCaps;
     clipboardHasText_ = clipboardHasText;

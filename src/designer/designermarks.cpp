@@ -1,6 +1,7 @@
 #include "designer/designermarks.h"
 
 #include "designer/screenscene.h"
+#include "designer/selectiongeometry.h"
 #include "project/projectcontext.h"
 #include "project/singlestatements.h"
 
@@ -39,13 +40,12 @@ bool OutsideLcd(const TLCDObject& object, Scroll scroll, LcdSize lcd) {
     const int z = object.Zoom();
     if (z < 1)
         return false;
-    // The LCD pixels of the inner area, as the status line gives them.
-    const Frame f = object.Bounds();
-    const std::int64_t m = object.Metrics().margin;
-    const std::int64_t x1 = FloorDiv(std::int64_t{f.left} + m + scroll.h, z);
-    const std::int64_t y1 = FloorDiv(std::int64_t{f.top} + m + scroll.v, z);
-    const std::int64_t x2 = FloorDiv(std::int64_t{f.left} + f.width - m + scroll.h, z) - 1;
-    const std::int64_t y2 = FloorDiv(std::int64_t{f.top} + f.height - m + scroll.v, z) - 1;
+    // The LCD pixels of what the object draws: a point's pixel, not the frame around it.
+    const LcdRect box = ReferenceBoxOf(object);
+    const std::int64_t x1 = FloorDiv(std::int64_t{box.left} + scroll.h, z);
+    const std::int64_t y1 = FloorDiv(std::int64_t{box.top} + scroll.v, z);
+    const std::int64_t x2 = FloorDiv(std::int64_t{box.right} + scroll.h, z) - 1;
+    const std::int64_t y2 = FloorDiv(std::int64_t{box.bottom} + scroll.v, z) - 1;
     return x1 < 0 || y1 < 0 || x2 >= lcd.width || y2 >= lcd.height;
 }
 

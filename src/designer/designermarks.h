@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kMarkOffLcd = 0x2;  // partly or wholly beyond the
 std::unordered_map<const TLCDObject*, std::uint8_t>
 MarkedObjects(const std::vector<SceneObject>& objects, Scroll scroll, LcdSize lcd);
 
-// Some LCD pixel of the object's area lies outside the LCD.
+// Some LCD pixel of what the object draws (its reference box) lies outside the LCD.
 bool OutsideLcd(const TLCDObject& object, Scroll scroll, LcdSize lcd);
 
 // Hatches an object's frame `rect` in the raster: a left-out object all over with red strokes

@@ -1,5 +1,6 @@
 #include "designer/screendesigner.h"
 
+#include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/objectswatch.h"
 #include "designer/screenimage.h"
@@ -267,7 +268,7 @@ void ScreenDesigner::DeselectAll(const TLCDObject* except) {
     }
 }
 
-void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
+void ScreenDesigner::RefreshSelection(const TLCDObject* cause, bool force) {
     LcdRect bounds{};
     int count = 0;
     const TLCDObject* first = nullptr;
@@ -281,9 +282,16 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
     if (count == 1)
         cause = first;
     selectedCount_ = count;
-    if (SameRect(bounds, selectionBounds_))
+    // The panel shows the bounds, the kind named and the marks: it hears of any change of them.
+    // A multiple selection keeps the name the press on one of its objects gave it.
+    const std::uint8_t marks = SelectionMarks(scene_);
+    const int kind = cause != nullptr ? cause->Kind : -1;
+    if (!force && SameRect(bounds, selectionBounds_) && marks == reportedMarks_ &&
+        (kind == reportedKind_ || (cause == nullptr && count > 1)))
         return;
     selectionBounds_ = bounds;
+    reportedMarks_ = marks;
+    reportedKind_ = kind;
     // In 64 bits: damaged records may place objects anywhere in the int range.
     const std::int64_t z = Zoom();
     const std::int64_t m = MetricsOf(Zoom()).margin;
@@ -294,6 +302,10 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
                                            SaturateToInt((s.h + bounds.right - m) / z - 1),
                                            SaturateToInt((s.v + bounds.bottom - m) / z - 1)};
     host_.ReportSelection(cause, selectionLcd_);
+}
+
+void ScreenDesigner::ReportSelectionAgain() {
+    RefreshSelection(nullptr, true);
 }
 
 void ScreenDesigner::UpdateSelectionFrame() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -52,6 +53,8 @@ public:
     virtual void ReportPosition(int lcdX, int lcdY) = 0;
     virtual void ReportSelection(const TLCDObject* object, const LcdCoords& selection) = 0;
     virtual void ReportLayers(std::uint32_t layers, std::uint8_t flags) = 0;
+    // A word to the user in the status line (Windows-1250): what a command left undone and why.
+    virtual void ShowHint(const std::string& /*text*/) {}
 };
 
 enum class DesignerKey {
@@ -120,6 +123,9 @@ public:
     int SelectedCount() const { return selectedCount_; }
     const LcdCoords& SelectionInLcd() const { return selectionLcd_; }
     TLCDObject* CurrentObject() const { return current_; }
+    // Reports the selection to the host again, changed or not: the status bar showed another
+    // window's meanwhile.
+    void ReportSelectionAgain();
     // The caption: ScrSymb, "Help[ScrSymb]" in help mode, then "-" + ScrName.
     std::string Caption() const;
 
@@ -216,7 +222,7 @@ public:
     void ResizeSelection(int dw, int dh, bool continuesLast = false);
     // Every shown object that is not locked.
     void SelectAll();
-    // Copies of the selection one grid step right and down (as far as the LCD lets them), the
+    // Copies of the selection a grid step away (right and down, back where the LCD ends), the
     // copies selected; one change.
     void DuplicateSelection();
 
@@ -250,13 +256,17 @@ private:
     bool IsSelectedVisible(const TLCDObject& object) const;
     void DeselectAll(const TLCDObject* except = nullptr);
     void ApplyLayers();
-    void RefreshSelection(const TLCDObject* cause);
+    // Counts the selection and reports it when what the status bar shows of it changed (always
+    // when `force`d).
+    void RefreshSelection(const TLCDObject* cause, bool force = false);
     void UpdateSelectionFrame();
     void SelectByBand();
     void StoreEnums();
     // One object into its record, telling the windows open on the record when it changed.
     void Store(const SceneObject& entry, TDataBase& objects) const;
     void ReportPosition(const TLCDObject* object, int x, int y);
+    // What a cut or paste left undone, in the status line (Windows-1250; empty: nothing).
+    void SayOfClipboard(const std::string& text);
     void AskMenu(PopupMenu menu, int x, int y);
 
     void ObjectDown(TLCDObject& object, MouseButton button, bool shift, int x, int y);
@@ -275,6 +285,10 @@ private:
     std::vector<TLCDObject*> underCursor_;
     LcdRect selectionBounds_{};
     LcdCoords selectionLcd_{};
+    bool clipboardSaid_ = false;
+    // What the last report named: the kind (-1 none) and the marks.
+    int reportedKind_ = -1;
+    std::uint8_t reportedMarks_ = 0;
     int selectedCount_ = 0;
     int bandState_ = 0; // 0 none, 1 armed, 2 dragging
     LcdRect band_{};
@@ -314,6 +328,12 @@ private:
     // the grid; the guide reached joins Guides().
     int SnapAxis(bool across, const LcdRect& box, DragEdges edges,
                  const std::vector<const TLCDObject*>& dragged);
+    // How far copies of `copies` go, in window pixels: where they are while that leaves them on
+    // the LCD, else onto it; landing exactly on objects of `present`, a grid step right and down
+    // (back on an axis where the LCD ends) and on past earlier copies while the LCD lets them.
+    // One rule for every copy: the paste and the duplicate.
+    std::pair<int, int> CopyOffset(const std::vector<const TLCDObject*>& copies,
+                                   const std::vector<const TLCDObject*>& present) const;
     // Puts a new object's top-left on the grid.
     void SnapToGridOnInsert(TLCDObject& object) const;
     void PaintGrid(Raster& raster) const;

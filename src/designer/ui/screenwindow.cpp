@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -497,7 +498,13 @@ void TLCDDisplay_Form::ReportPosition(int lcdX, int lcdY) {
 }
 
 void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords& s) {
-    if (StatusPort* status = MainStatusBar())
+    StatusPort* status = MainStatusBar();
+    // A window behind the active one reports when it comes forward.
+    if (status == nullptr || (mdiArea() != nullptr && mdiArea()->currentSubWindow() != this))
+        return;
+    if (designer_->SelectedCount() == 0)
+        status->ClearObjectInfo();
+    else
         status->ShowObjectInfo(
             s.x1, s.y1, s.x2, s.y2,
             (object != nullptr ? std::string(object->KindName()) : std::string()) +
@@ -506,6 +513,11 @@ void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords
 
 void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {
     // The main window reads the layers when the window becomes active.
+}
+
+void TLCDDisplay_Form::ShowHint(const std::string& text) {
+    if (StatusPort* status = MainStatusBar())
+        status->ShowHint(text);
 }
 
 void RegisterScreenWindow() {

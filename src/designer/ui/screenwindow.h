@@ -88,6 +88,7 @@ public:
     bool TerminalPreview() const override { return designer_->TerminalPreview(); }
     void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
     void SetPreviewCaseLayer(std::uint8_t layer) override;
+    void ShowSelectionInStatus() override { designer_->ReportSelectionAgain(); }
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }
@@ -103,6 +104,7 @@ public:
     void ReportPosition(int lcdX, int lcdY) override;
     void ReportSelection(const TLCDObject* object, const LcdCoords& selection) override;
     void ReportLayers(std::uint32_t layers, std::uint8_t flags) override;
+    void ShowHint(const std::string& text) override;
 
     // The screen's identifier and name, with "Help[...]" in help mode.
     void UpdateCaption();

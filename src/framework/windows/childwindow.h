@@ -51,6 +51,8 @@ public:
     virtual bool TerminalPreview() const { return false; }
     virtual void SetTerminalPreview(bool /*on*/) {}
     virtual void SetPreviewCaseLayer(std::uint8_t /*layer*/) {}
+    // Shows the window's selection in the status bar again (the window became the active one).
+    virtual void ShowSelectionInStatus() {}
 };
 
 // The main window's status bar as the child windows write to it.

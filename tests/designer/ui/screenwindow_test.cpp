@@ -11,9 +11,12 @@
 #include "common/paths.h"
 #include "designer/designercontext.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/ui/qtclipboardport.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
 #include "project/dbtypes.h"
+#include "project/lcdbitmap.h"
+#include "project/projectrecords.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "support/deadline.h"
 #include "support/sample_project.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -272,6 +276,53 @@ TEST_F(ScreenWindow, ArrowsCtrlAAndCtrlDEditTheScreen) {
     EXPECT_TRUE(grid->isChecked());
     EXPECT_TRUE(designer.GridOn());
     EXPECT_EQ(designer.GridStep(), 8);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+D and Ctrl+C with Ctrl+V put the copy a grid step right and down of its original, the
+// other way at the LCD's right and bottom edges, on the LCD of the project's terminal.
+TEST_F(ScreenWindow, EveryCopyGoesAGridStepAwayOnTheTerminalsLcd) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    EnvCtx().clipboard = std::make_unique<QtClipboardPort>();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    form.activateWindow(); // for the main window's Ctrl+C and Ctrl+V
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(&view, key, modifiers);
+        QCoreApplication::processEvents(); // the posted command, then the clipboard's news
+        QCoreApplication::processEvents();
+        designer.StoreObjects();
+        const ObjectRecordView v(designer.Scene().Objects().back().record->RecData);
+        return LcdCoords{v.X1(), v.Y1(), v.X2(), v.Y2()};
+    };
+    // Terminal, the original's top-left (10 x 10 pixels), where its copy goes.
+    const std::array<int, 5> cases[] = {
+        {10, 10, 10, 8, 8}, {10, 230, 10, -8, 8}, {10, 10, 118, 8, -8}, {10, 230, 118, -8, -8},
+        {3, 40, 20, 8, 8},  {3, 118, 10, -8, 8},  {3, 10, 54, 8, -8},   {3, 118, 54, -8, -8}};
+    for (const auto& [terminal, x, y, dx, dy] : cases) {
+        SCOPED_TRACE("terminal " + std::to_string(terminal) + " at " + std::to_string(x) + "," +
+                     std::to_string(y));
+        ApplyTerminalType(terminal);
+        view.setFocus();
+        form.Action("LCDObjFill_Action")->trigger();
+        designer.Scene().Objects().back().object->PlaceAt({x, y, x + 9, y + 9}, {});
+        const std::size_t count = designer.Scene().Objects().size();
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(key(Qt::Key_D, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        key(Qt::Key_Delete, {});
+        EXPECT_EQ(key(Qt::Key_V, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        EXPECT_EQ(designer.Scene().Objects().size(), count + 1);
+    }
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
