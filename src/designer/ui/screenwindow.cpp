@@ -209,7 +209,7 @@ void ScreenView::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
     Guarded([&] {
         handled = form_.Designer().KeyDown(KeyOf(event->key()), ModifiersOf(event->modifiers()),
-                                           event->isAutoRepeat());
+                                           event->isAutoRepeat(), event->timestamp());
     });
     if (!handled)
         QAbstractScrollArea::keyPressEvent(event);
@@ -241,6 +241,12 @@ bool ScreenView::event(QEvent* event) {
 void ScreenView::keyReleaseEvent(QKeyEvent* event) {
     Guarded([&] { form_.Designer().KeyUp(ModifiersOf(event->modifiers())); });
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ScreenView::focusOutEvent(QFocusEvent* event) {
+    if (!formGone_)
+        Guarded([this] { form_.Designer().EndPress(); });
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 bool ScreenView::focusNextPrevChild(bool /*next*/) {
@@ -282,6 +288,7 @@ TLCDDisplay_Form::TLCDDisplay_Form(TTrMainForm* owner) : TUDBForm(owner, kDBScre
 }
 
 TLCDDisplay_Form::~TLCDDisplay_Form() {
+    view_->FormGone();
     // The objects go before the record window lets its record go.
     designer_.reset();
 }
@@ -502,6 +509,11 @@ void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords
             s.x1, s.y1, s.x2, s.y2,
             (object != nullptr ? std::string(object->KindName()) : std::string()) +
                 MarkNotes(SelectionMarks(designer_->Scene())));
+}
+
+void TLCDDisplay_Form::ShowHint(const std::string& text) {
+    if (StatusPort* status = MainStatusBar())
+        status->ShowHint(text);
 }
 
 void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {
