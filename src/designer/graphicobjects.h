@@ -47,6 +47,9 @@ public:
     Frame RecordToFrame(const LcdCoords& coords, Scroll scroll) const override;
     void PlaceAt(const LcdCoords& coords, Scroll scroll) override;
 
+protected:
+    bool HitsOnlyInk() const override { return Kind != kObjFilledRect; }
+
 private:
     bool BoxedByCorners() const { return Kind == kObjPoint || Kind == kObjLine; }
     // The shape of the record's coordinates `c` in LCD pixels, `ink` its colour.
@@ -64,6 +67,9 @@ public:
     // GraphType of a graph, BarDirection of a bar: byte 4.
     std::uint8_t Style() const { return static_cast<std::uint8_t>(Parameter & 0xFF); }
     void PaintContent(Painter& painter) override;
+
+protected:
+    bool HitsOnlyInk() const override { return true; }
 
 private:
     void PaintCurve(Painter& painter, const LcdRect& plot, Colour ink) const;

@@ -1,5 +1,6 @@
 #include "designer/screendesigner.h"
 
+#include "common/cp1250.h"
 #include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/objectswatch.h"
@@ -426,21 +427,37 @@ void ScreenDesigner::DeleteSelection() {
 }
 
 void ScreenDesigner::DeleteAll() {
+    if (preview_)
+        return;
+    int kept = 0;
     Change(ChangeKind::Delete, [&] {
-        DeleteShownObjects();
+        kept = DeleteShownObjects();
         ClearBitmap();
     });
+    if (kept == 0)
+        return;
+    const std::string n = std::to_string(kept);
+    const std::string text = kept == 1  ? "Zůstal 1 uzamčený objekt."
+                             : kept < 5 ? "Zůstaly " + n + " uzamčené objekty."
+                                        : "Zůstalo " + n + " uzamčených objektů.";
+    host_.ShowHint(Utf8ToCp1250(text));
 }
 
-void ScreenDesigner::DeleteShownObjects() {
+int ScreenDesigner::DeleteShownObjects() {
+    int kept = 0;
     Change(ChangeKind::Delete, [&] {
         std::vector<TLCDObject*> shown;
         for (const SceneObject& entry : scene_.Objects()) {
-            if (entry.object->IsShownFor(Layers(), HelpMode()))
+            if (!entry.object->IsShownFor(Layers(), HelpMode()))
+                continue;
+            if (entry.object->Locked())
+                ++kept;
+            else
                 shown.push_back(entry.object.get());
         }
         Delete(shown);
     });
+    return kept;
 }
 
 void ScreenDesigner::ClearBitmap() {
@@ -740,10 +757,11 @@ void ScreenDesigner::SetTerminalPreview(bool on) {
     if (on == preview_)
         return;
     // A drag under way ends where it is, as if the button came up.
-    if (on && (buttonDown_ || captured_ != nullptr || bandState_ != 0)) {
+    if (on && (PressUnderWay() || bandState_ != 0)) {
         captured_ = nullptr;
         dragged_ = nullptr;
         buttonDown_ = false;
+        pressing_ = false;
         groupMoving_ = false;
         bandState_ = 0;
         guides_.clear();

@@ -82,6 +82,7 @@ struct KeyModifiers {
     bool ctrl = false;
     bool alt = false;
     bool None() const { return !shift && !ctrl && !alt; }
+    bool operator==(const KeyModifiers&) const = default;
 };
 
 // The edit codes of the main window's edit commands.
@@ -101,6 +102,9 @@ struct GuideLine {
 };
 
 class ObjectsWatch;
+
+// Presses of the same arrow this close together (ms), nothing else between, are one held key.
+inline constexpr std::uint64_t kKeyBurstMs = 500;
 
 class ScreenDesigner {
 public:
@@ -140,9 +144,11 @@ public:
     void InsertObject(std::uint8_t layer, std::uint8_t homeLayer, std::uint8_t helpFlag,
                       std::uint8_t kind);
     void DeleteSelection();
-    // The objects of the help mode and layers shown, then the bitmap shown.
+    // The objects of the help mode and layers shown, then the bitmap shown. Locked objects stay;
+    // the status line says how many.
     void DeleteAll();
-    void DeleteShownObjects();
+    // The number of locked objects left.
+    int DeleteShownObjects();
     void ClearBitmap();
     // The selected objects of the shown layers go behind or in front of all others.
     void SendSelectionBack();
@@ -169,7 +175,8 @@ public:
     // none (the user was told).
     std::optional<std::string> SaveScreenImage();
 
-    // The edit capabilities, with undo and redo while the history has a step for them.
+    // The edit capabilities, with undo and redo exactly when they would act: the history has a
+    // step for them and no press is under way.
     std::uint32_t EditCaps() const;
     // Takes the last change back, or makes the last one taken back again: records, z-order,
     // selection and the screen's parameters as they were. A step whose records are gone (the
@@ -187,9 +194,16 @@ public:
     void MouseMove(bool shift, int x, int y);
     void MouseUp(MouseButton button, bool shift, int x, int y);
     void DoubleClick(int x, int y);
+    // A press whose release will not come (a menu or a dialog took the mouse, the window lost
+    // the focus) ends where the mouse last was, as if the button came up there.
+    void EndPress();
     // True when the key was the window's.
-    // A held key's repeats continue its first press: the arrows' moves join one undo step.
-    bool KeyDown(DesignerKey key, KeyModifiers modifiers, bool repeat = false);
+    // A held key's repeats continue its first press: the arrows' moves join one undo step. So
+    // does a press of the same arrow `time` ms after the last one (within kKeyBurstMs), with no
+    // other input between: X11 sends a held key's repeats as release and press pairs, not
+    // always flagged as repeats.
+    bool KeyDown(DesignerKey key, KeyModifiers modifiers, bool repeat = false,
+                 std::optional<std::uint64_t> time = std::nullopt);
     void KeyUp(KeyModifiers modifiers);
 
     // A menu the last event asked for, taken by the view to run it; then MenuChosen.
@@ -244,6 +258,11 @@ private:
     std::vector<TDBRecordObj*> SelectedRecords() const;
     void RecordStep(ChangeKind kind, bool continuesLast);
     void Restore(bool undo);
+    // The windows an undo (or redo) would close while they hold edits not applied: the user has
+    // each applied first or thrown away; false when the undo is not to be done.
+    bool SettleTypedInput(bool undo);
+    // A mouse press is under way: nothing is restored meanwhile.
+    bool PressUnderWay() const { return pressing_ || buttonDown_ || captured_ != nullptr; }
     // Builds the objects anew from the records, with these records' objects selected.
     void ReloadObjects(const std::vector<TDBRecordObj*>& selected);
     void MoveSelectionInOrder(bool toFront);
@@ -269,6 +288,8 @@ private:
     void SayOfClipboard(const std::string& text);
     void AskMenu(PopupMenu menu, int x, int y);
 
+    // A right press on a locked object: its menu, which unlocks it.
+    void LockedDown(TLCDObject& object, int x, int y);
     void ObjectDown(TLCDObject& object, MouseButton button, bool shift, int x, int y);
     void ObjectMove(TLCDObject& object, bool shift, int x, int y);
     void ObjectUp(TLCDObject& object, MouseButton button, bool shift, int x, int y);
@@ -297,6 +318,19 @@ private:
     bool groupMoving_ = false;
     bool buttonDown_ = false;
     bool shiftSelecting_ = false;
+    // Between MouseDown and MouseUp, with the button pressed and where the mouse last was.
+    bool pressing_ = false;
+    MouseButton pressButton_ = MouseButton::Left;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    // The last arrow press, while nothing else happened after it.
+    struct ArrowPress {
+        DesignerKey key;
+        KeyModifiers modifiers;
+        std::uint64_t time;
+        int changes;
+    };
+    std::optional<ArrowPress> lastArrow_;
     std::optional<std::pair<PopupMenu, std::pair<int, int>>> pendingMenu_;
     // The frames when a press began, to tell whether the drag changed the screen.
     std::vector<std::pair<TLCDObject*, Frame>> pressFrames_;

@@ -1,6 +1,7 @@
 #include "designer/selectiongeometry.h"
 
 #include "designer/graphicobjects.h"
+#include "designer/textobjects.h"
 #include "project/projectcontext.h"
 
 #include <algorithm>
@@ -14,6 +15,13 @@ namespace {
 struct Reference {
     int left, top, width, height;
 };
+
+// A text drawn in a font the designer can measure takes the font's size whatever its frame says:
+// a size given to it would not outlive the screen's next reload.
+bool SizedByFont(const TLCDObject& object) {
+    const auto* text = dynamic_cast<const TLCDTextObj*>(&object);
+    return text != nullptr && text->Font().Measurable();
+}
 
 Reference ReferenceOf(const TLCDObject& object) {
     const Frame f = object.Bounds();
@@ -163,6 +171,8 @@ void SizeObjects(const std::vector<TLCDObject*>& selected, int widthMode, int he
             if (chosen <= 0)
                 continue;
             for (TLCDObject* o : selected) {
+                if (SizedByFont(*o))
+                    continue;
                 Frame f = o->Bounds();
                 if (o->Kind == kObjCircle)
                     f.width = f.height = chosen;

@@ -210,7 +210,7 @@ void ScreenView::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
     Guarded([&] {
         handled = form_.Designer().KeyDown(KeyOf(event->key()), ModifiersOf(event->modifiers()),
-                                           event->isAutoRepeat());
+                                           event->isAutoRepeat(), event->timestamp());
     });
     if (!handled)
         QAbstractScrollArea::keyPressEvent(event);
@@ -242,6 +242,12 @@ bool ScreenView::event(QEvent* event) {
 void ScreenView::keyReleaseEvent(QKeyEvent* event) {
     Guarded([&] { form_.Designer().KeyUp(ModifiersOf(event->modifiers())); });
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ScreenView::focusOutEvent(QFocusEvent* event) {
+    if (!formGone_)
+        Guarded([this] { form_.Designer().EndPress(); });
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 bool ScreenView::focusNextPrevChild(bool /*next*/) {
@@ -283,6 +289,7 @@ TLCDDisplay_Form::TLCDDisplay_Form(TTrMainForm* owner) : TUDBForm(owner, kDBScre
 }
 
 TLCDDisplay_Form::~TLCDDisplay_Form() {
+    view_->FormGone();
     // The objects go before the record window lets its record go.
     designer_.reset();
 }
@@ -511,13 +518,13 @@ void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords
                 MarkNotes(SelectionMarks(designer_->Scene())));
 }
 
-void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {
-    // The main window reads the layers when the window becomes active.
-}
-
 void TLCDDisplay_Form::ShowHint(const std::string& text) {
     if (StatusPort* status = MainStatusBar())
         status->ShowHint(text);
+}
+
+void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {
+    // The main window reads the layers when the window becomes active.
 }
 
 void RegisterScreenWindow() {

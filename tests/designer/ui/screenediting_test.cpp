@@ -48,6 +48,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -98,11 +99,20 @@ protected:
         }
         throw std::runtime_error("the sample has no object of kind " + std::to_string(kind));
     }
+    // Where a press takes the object to move it on its middle row, from `x` or its inner area on
+    // (an outline shape takes it only near what it draws); the middle when none does.
+    QPoint Grip(const TLCDObject& object, std::optional<int> from = std::nullopt) const {
+        const Frame f = object.Bounds();
+        const int y = f.top + f.height / 2;
+        for (int x = from.value_or(f.left + object.Metrics().margin); x < f.left + f.width; ++x)
+            if (screen_->Designer().Scene().Stack().ObjectAt(x, y) == &object)
+                return {x, y};
+        return {f.left + f.width / 2, y};
+    }
     // A double click into the object, as the user opens what edits it: a click, then the
     // second press and its release.
     void DoubleClick(const TLCDObject& object) {
-        const Frame f = object.Bounds();
-        const QPoint at(f.left + f.width / 2, f.top + f.height / 2);
+        const QPoint at = Grip(object);
         QWidget* viewport = screen_->View().viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
@@ -113,7 +123,7 @@ protected:
     // With Ctrl held, so that no guide or grid pulls the object off the mouse's way.
     void Drag(const TLCDObject& object, int dx, int dy) {
         const Frame f = object.Bounds();
-        const QPoint from(f.left + f.width / 4, f.top + f.height / 2);
+        const QPoint from = Grip(object, f.left + f.width / 4);
         QWidget* viewport = screen_->View().viewport();
         QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
         const QPoint to = from + QPoint(dx, dy);
