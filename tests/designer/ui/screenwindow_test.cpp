@@ -7,13 +7,16 @@
 #include "app/startup.h"
 #include "app/ui/caselayersform.h"
 #include "app/ui/mainwindow.h"
+#include "common/cp1250.h"
 #include "common/format.h"
 #include "common/paths.h"
 #include "designer/designercontext.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
+#include "project/bmpfile.h"
 #include "project/dbtypes.h"
+#include "project/projectrecords.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "support/deadline.h"
 #include "support/sample_project.h"
@@ -428,6 +431,52 @@ TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {
     EXPECT_EQ(window->Designer().ScrollPosition().v, 44);
     EXPECT_EQ(window->View().horizontalScrollBar()->value(), 120);
     EXPECT_EQ(window->View().verticalScrollBar()->value(), 44);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+F11 names the picture from the screen's symbol as --render does: never over a file of the
+// project (whatever the letter case), never outside its folder, never a twin spelling of a file
+// there; a replaced file keeps its safety copy.
+TEST_F(ScreenWindow, CtrlF11SavesBesideTheProjectByTheRenderersRules) {
+    namespace fs = std::filesystem;
+    UseSampleProject();
+    // The sample's bitmap bank 1, the background of the screen.
+    fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "pozadi.bmp", TempDir() / "pozadi.bmp");
+    const std::string background = ReadFile(TempDir() / "pozadi.bmp");
+    WriteFile("shot.bmp", "old");
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenView& view = window->View();
+    const struct {
+        const char* symbol;
+        const char* written; // none: refused
+        const char* said;
+    } cases[] = {
+        {"pozadi", nullptr, "pozadi.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"POZADI", nullptr, "POZADI.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"../x", "___x.bmp", "Uloženo do "},
+        {"Shot", "shot.bmp", "Uloženo do "},
+    };
+    for (const auto& c : cases) {
+        ScreenRecordView(window->Designer().Screen()->RecData).SetScrSymb(c.symbol);
+        User().shown.clear();
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << c.symbol << ": " << User().shown.back().text;
+        const std::string said = Cp1250ToUtf8(User().shown.front().text);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.written != nullptr) {
+            EXPECT_EQ(said, "Uloženo do " + FromFsPath(TempDir() / c.written));
+            EXPECT_TRUE(ReadBmpFile(FromFsPath(TempDir() / c.written)).ok) << c.symbol;
+        }
+    }
+    EXPECT_EQ(ReadFile(TempDir() / "pozadi.bmp"), background);
+    EXPECT_EQ(ReadFile(TempDir() / "shot.~mp"), "old");
+    for (const char* absent : {"POZADI.bmp", "Shot.bmp", "pozadi.~mp", "../x.bmp"})
+        EXPECT_FALSE(fs::exists(TempDir() / absent)) << absent;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
