@@ -595,7 +595,7 @@ void ScreenDesigner::Size(int widthMode, int heightMode, int width, int height) 
 std::optional<std::string> ScreenDesigner::SaveScreenImage() {
     if (Screen() == nullptr || !StoreObjects())
         return std::nullopt;
-    return SaveScreenImageBesideProject(*Screen(), Layers(), HelpMode());
+    return SaveScreenImageBesideProject(*Screen(), PreviewLayers(), HelpMode());
 }
 
 void ScreenDesigner::EditCommand(std::uint32_t code) {

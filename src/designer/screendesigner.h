@@ -159,8 +159,8 @@ public:
     // The screen parameters dialog (the help screen's in help mode); on OK the bitmap is shown
     // and the screen record stored.
     void EditScreenParameters();
-    // The screen at zoom 1 as the LCD shows it, into the project's folder; the file written or
-    // none (the user was told).
+    // The screen at zoom 1 as the terminal shows it (the preview's case variants), into the
+    // project's folder; the file written or none (the user was told).
     std::optional<std::string> SaveScreenImage();
 
     // The edit capabilities, with undo and redo while the history has a step for them.

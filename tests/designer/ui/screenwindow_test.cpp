@@ -481,5 +481,40 @@ TEST_F(ScreenWindow, CtrlF11SavesBesideTheProjectByTheRenderersRules) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Ctrl+F11 saves what the terminal shows, the case variant the case-layer window chose, with the
+// preview off or on, and says where.
+TEST_F(ScreenWindow, CtrlF11SavesTheTerminalsViewAlsoInThePreview) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const std::string file = FromFsPath(TempDir() / "SCR_HLAVNI.bmp");
+    // The window hides its graphics; the terminal draws them.
+    form.Action("GraphicLayer_Action")->trigger();
+    ASSERT_EQ(designer.Layers() & 0x4u, 0u);
+    for (const bool preview : {false, true}) {
+        if (preview)
+            QTest::keyClick(&view, Qt::Key_F12);
+        ASSERT_EQ(designer.TerminalPreview(), preview);
+        form.CaseLayersForm()->List()->setCurrentIndex(preview ? 2 : 1);
+        const std::uint32_t terminal = 0x7 | 1u << (preview ? 5 : 4);
+        ASSERT_EQ(designer.PreviewLayers(), terminal);
+        User().shown.clear();
+        std::filesystem::remove(file);
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << preview;
+        EXPECT_EQ(User().shown.front().text, Utf8ToCp1250("Uloženo do ") + file);
+        const BmpReadResult saved = ReadBmpFile(file);
+        ASSERT_TRUE(saved.ok) << preview;
+        EXPECT_EQ(saved.image.ink, designer.Scene().PaintLcd(terminal).Image().ink) << preview;
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 } // namespace panolcd
