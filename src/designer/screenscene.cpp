@@ -139,7 +139,7 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
     for (TLCDObject* object : stack_.PaintOrder()) {
         if (!object->Visible)
             continue;
-        Painter painter(raster, object->WindowRect(), text);
+        Painter painter(raster, object->PaintArea(), text);
         object->Paint(painter);
         if (const auto mark = marked.find(object); mark != marked.end())
             PaintMarks(raster, object->WindowRect(), mark->second, scroll_, z, lcd);
