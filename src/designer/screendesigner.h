@@ -13,6 +13,8 @@
 #include "designer/screenhistory.h"
 #include "designer/screenscene.h"
 #include "designer/snapping.h"
+#include "designer/terminalview.h"
+#include "framework/windows/childwindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -199,8 +201,15 @@ public:
     bool TerminalPreview() const { return preview_; }
     void SetTerminalPreview(bool on);
     void SetPreviewCaseLayer(std::uint8_t layer) { previewCaseLayer_ = layer; }
+    // The variant the preview shows of each case construct (list order), as --case chooses one
+    // per construct: `variant` indexes the construct's variants, -1 gives the choice back to the
+    // case layer above.
+    void ChoosePreviewVariant(std::size_t construct, int variant);
+    std::vector<PreviewCase> PreviewCases() const;
     // The layers the preview shows.
     std::uint32_t PreviewLayers() const;
+    // The variant the preview shows of each construct.
+    std::vector<int> PreviewVariants(const std::vector<CaseConstruct>& constructs) const;
 
     // The grid, in LCD pixels (1..32): shown as dots and snapped to while on.
     void SetGrid(int step, bool on);
@@ -332,6 +341,7 @@ private:
     std::vector<GuideLine> guides_;
     bool preview_ = false;
     std::uint8_t previewCaseLayer_ = kFirstCaseLayer;
+    std::vector<int> previewVariants_; // per case construct, -1 for none chosen
 };
 
 } // namespace panolcd

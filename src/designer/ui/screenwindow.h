@@ -88,6 +88,8 @@ public:
     bool TerminalPreview() const override { return designer_->TerminalPreview(); }
     void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
     void SetPreviewCaseLayer(std::uint8_t layer) override;
+    std::vector<PreviewCase> PreviewCases() const override { return designer_->PreviewCases(); }
+    void ChoosePreviewVariant(int construct, int variant) override;
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "common/paths.h"
 #include "designer/designercontext.h"
+#include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -512,6 +513,54 @@ TEST_F(ScreenWindow, CtrlF11SavesTheTerminalsViewAlsoInThePreview) {
         ASSERT_TRUE(saved.ok) << preview;
         EXPECT_EQ(saved.image.ink, designer.Scene().PaintLcd(terminal).Image().ink) << preview;
     }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// In the terminal preview the case-layer window lists each case construct by its control
+// variable, with its variants' constants, and each shows the variant chosen for it, as two
+// --case choices would: a copy of the screen's construct shows another variant than the original.
+TEST_F(ScreenWindow, ThePreviewChoosesAVariantForEachCaseConstruct) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    view.setFocus();
+    for (const SceneObject& entry : designer.Scene().Objects()) {
+        if (entry.object->Kind == kObjCmdCase)
+            entry.object->Select();
+    }
+    QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(CaseConstructs(designer.Scene()).size(), 2u);
+    TCaseLayers_Form& cases = *form.CaseLayersForm();
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0), nullptr); // only in the preview
+
+    QTest::keyClick(&view, Qt::Key_F12);
+    form.UpdateActions();
+    ASSERT_TRUE(designer.TerminalPreview());
+    for (const int construct : {0, 1}) {
+        QComboBox* list = cases.PreviewList(construct);
+        ASSERT_NE(list, nullptr) << construct;
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "0");
+        EXPECT_EQ(list->itemText(2), "ELSE");
+        EXPECT_EQ(list->currentIndex(), 0); // the case layer above: layer 3
+    }
+    const auto labels = cases.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), "STAV");
+    cases.PreviewList(0)->setCurrentIndex(1);
+    cases.PreviewList(1)->setCurrentIndex(2);
+    EXPECT_EQ(designer.PreviewLayers(), 0x7u | 1u << 4 | 1u << 5);
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0)->currentIndex(), 1);
+    EXPECT_EQ(cases.PreviewList(1)->currentIndex(), 2);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
