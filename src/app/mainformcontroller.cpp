@@ -171,6 +171,18 @@ bool MainFormController::TerminalPreviewOn() const {
     return screen != nullptr && screen->TerminalPreview();
 }
 
+std::vector<PreviewCase> MainFormController::PreviewCases() const {
+    const ScreenWindowOps* screen = port_.ActiveScreen();
+    if (screen == nullptr || !screen->TerminalPreview())
+        return {};
+    return screen->PreviewCases();
+}
+
+void MainFormController::ChoosePreviewVariant(int construct, int variant) {
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->ChoosePreviewVariant(construct, variant);
+}
+
 void MainFormController::ZoomCycle() {
     switch (currentZoom_) {
     case 1:

@@ -2,6 +2,8 @@
 
 #include "designer/screenscene.h"
 #include "designer/selectiongeometry.h"
+#include "designer/terminalview.h"
+#include "project/generatedobjects.h"
 #include "project/projectcontext.h"
 #include "project/singlestatements.h"
 
@@ -24,11 +26,18 @@ MarkedObjects(const std::vector<SceneObject>& objects, Scroll scroll, LcdSize lc
     for (const SceneObject& entry : objects)
         places.push_back({entry.object->Kind, entry.object->Layer});
     const std::vector<int> ranks = StatementRanks(places);
+    // The case layers of the screen proper and of the help screen.
+    const std::uint32_t switched[] = {SwitchedCaseLayers(CaseConstructs(objects, false)),
+                                      SwitchedCaseLayers(CaseConstructs(objects, true))};
     std::unordered_map<const TLCDObject*, std::uint8_t> marked;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const TLCDObject& object = *objects[i].object;
+        // An OnKey object goes into the screen proper's case variants wherever it lies.
+        const bool help = object.OnHelpScreen() && object.Kind != kObjCmdOnKey;
+        const bool written = object.Kind == kObjMultiSelFrame ||
+                             WrittenOnLayer(object.Kind, object.Layer, switched[help ? 1 : 0]);
         const std::uint8_t marks =
-            (LeftOutOfInclude(ranks[i]) ? kMarkLeftOut : 0) |
+            (!written || LeftOutOfInclude(ranks[i]) ? kMarkLeftOut : 0) |
             (object.Kind != kObjMultiSelFrame && OutsideLcd(object, scroll, lcd) ? kMarkOffLcd : 0);
         if (marks != 0)
             marked[&object] = marks;

@@ -1,8 +1,8 @@
 #pragma once
-// The marks the design window lays over objects that will not reach the terminal as drawn: a
-// Wait, EditEnter or OnKey object the include file leaves out, and an object that reaches beyond
-// the LCD. They are the window's only: the LCD picture (PaintLcd, the rendered .bmp) never
-// shows them.
+// The marks the design window lays over objects that will not reach the terminal as drawn: an
+// object the include file leaves out (one on a layer the generator does not write it from, a
+// further Wait, EditEnter or OnKey object), and an object that reaches beyond the LCD. They are the
+// window's only: the LCD picture (PaintLcd, the rendered .bmp) never shows them.
 
 #include "designer/lcdobject.h"
 #include "designer/raster.h"

@@ -102,6 +102,9 @@ public:
     ZoomMetrics Metrics() const { return MetricsOf(zoom_); }
     // The frame in the window's raster, for painting and hit dispatch.
     LcdRect WindowRect() const;
+    // The part of the window's raster Paint may cover: the frame, reaching further right and down
+    // where the object draws past it; the painter's origin stays the frame's top-left.
+    virtual LcdRect PaintArea() const { return WindowRect(); }
     // The inner area in control coordinates; an empty or inverted frame gives an empty one.
     LcdRect InnerArea() const;
 

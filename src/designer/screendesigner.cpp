@@ -624,7 +624,7 @@ void ScreenDesigner::Size(int widthMode, int heightMode, int width, int height) 
 std::optional<std::string> ScreenDesigner::SaveScreenImage() {
     if (Screen() == nullptr || !StoreObjects())
         return std::nullopt;
-    return SaveScreenImageBesideProject(*Screen(), Layers(), HelpMode());
+    return SaveScreenImageBesideProject(*Screen(), PreviewLayers(), HelpMode());
 }
 
 void ScreenDesigner::EditCommand(std::uint32_t code) {
@@ -772,12 +772,66 @@ void ScreenDesigner::SetTerminalPreview(bool on) {
     host_.Invalidate();
 }
 
+void ScreenDesigner::ChoosePreviewVariant(std::size_t construct, int variant) {
+    if (construct >= previewVariants_.size())
+        previewVariants_.resize(construct + 1, -1);
+    previewVariants_[construct] = variant;
+    host_.Invalidate();
+}
+
+std::vector<int>
+ScreenDesigner::PreviewVariants(const std::vector<CaseConstruct>& constructs) const {
+    // Each construct on its own, as its case statement runs on the terminal (two constructs may
+    // switch to the same layers): the variant chosen for it, else the one of the case layer chosen
+    // above, else the first shown, else its first.
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        const auto& variants = constructs[i].variants;
+        const int chosen = i < previewVariants_.size() ? previewVariants_[i] : -1;
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < variants.size()) {
+            shown.push_back(chosen);
+            continue;
+        }
+        const std::uint32_t above =
+            previewCaseLayer_ >= kFirstCaseLayer && previewCaseLayer_ <= kLastCaseLayer
+                ? std::uint32_t{1} << previewCaseLayer_
+                : 0;
+        const std::uint32_t layer = TerminalLayers({constructs[i]}, above, Layers()) & ~0x7u;
+        int pick = 0;
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            if (layer == std::uint32_t{1} << variants[v].layer) {
+                pick = static_cast<int>(v);
+                break;
+            }
+        }
+        shown.push_back(pick);
+    }
+    return shown;
+}
+
+std::vector<PreviewCase> ScreenDesigner::PreviewCases() const {
+    const std::vector<CaseConstruct> constructs = CaseConstructs(scene_);
+    const std::vector<int> shown = PreviewVariants(constructs);
+    std::vector<PreviewCase> cases;
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        PreviewCase entry{constructs[i].variable, {}, shown[i]};
+        for (const CaseVariant& variant : constructs[i].variants)
+            entry.constants.push_back(variant.constant);
+        cases.push_back(std::move(entry));
+    }
+    return cases;
+}
+
 std::uint32_t ScreenDesigner::PreviewLayers() const {
-    const std::uint32_t chosen =
-        previewCaseLayer_ >= kFirstCaseLayer && previewCaseLayer_ <= kLastCaseLayer
-            ? std::uint32_t{1} << previewCaseLayer_
-            : 0;
-    return TerminalLayers(CaseConstructs(scene_), chosen, Layers());
+    const std::vector<CaseConstruct> constructs = CaseConstructs(scene_);
+    const std::vector<int> shown = PreviewVariants(constructs);
+    std::uint32_t layers = TerminalLayers({}, 0, 0);
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        const auto& variants = constructs[i].variants;
+        if (!variants.empty())
+            layers |= std::uint32_t{1} << variants[static_cast<std::size_t>(shown[i])].layer;
+    }
+    return layers;
 }
 
 void ScreenDesigner::Paint(Raster& raster, const GuiTextRenderer* text) const {

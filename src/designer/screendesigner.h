@@ -13,6 +13,8 @@
 #include "designer/screenhistory.h"
 #include "designer/screenscene.h"
 #include "designer/snapping.h"
+#include "designer/terminalview.h"
+#include "framework/windows/childwindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -171,8 +173,8 @@ public:
     // The screen parameters dialog (the help screen's in help mode); on OK the bitmap is shown
     // and the screen record stored.
     void EditScreenParameters();
-    // The screen at zoom 1 as the LCD shows it, into the project's folder; the file written or
-    // none (the user was told).
+    // The screen at zoom 1 as the terminal shows it (the preview's case variants), into the
+    // project's folder; the file written or none (the user was told).
     std::optional<std::string> SaveScreenImage();
 
     // The edit capabilities, with undo and redo exactly when they would act: the history has a
@@ -219,8 +221,15 @@ public:
     bool TerminalPreview() const { return preview_; }
     void SetTerminalPreview(bool on);
     void SetPreviewCaseLayer(std::uint8_t layer) { previewCaseLayer_ = layer; }
+    // The variant the preview shows of each case construct (list order), as --case chooses one
+    // per construct: `variant` indexes the construct's variants, -1 gives the choice back to the
+    // case layer above.
+    void ChoosePreviewVariant(std::size_t construct, int variant);
+    std::vector<PreviewCase> PreviewCases() const;
     // The layers the preview shows.
     std::uint32_t PreviewLayers() const;
+    // The variant the preview shows of each construct.
+    std::vector<int> PreviewVariants(const std::vector<CaseConstruct>& constructs) const;
 
     // The grid, in LCD pixels (1..32): shown as dots and snapped to while on.
     void SetGrid(int step, bool on);
@@ -386,6 +395,7 @@ private:
     std::vector<GuideLine> guides_;
     bool preview_ = false;
     std::uint8_t previewCaseLayer_ = kFirstCaseLayer;
+    std::vector<int> previewVariants_; // per case construct, -1 for none chosen
 };
 
 } // namespace panolcd

@@ -288,6 +288,11 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat,
         SetTerminalPreview(!preview_);
         return true;
     }
+    // The picture of what the terminal shows, the same with the preview on or off.
+    if (key == DesignerKey::F11 && mods.ctrl) {
+        SaveScreenImage();
+        return true;
+    }
     // In the preview the window only scrolls: the arrows go to the scroll bars.
     if (preview_ && key != DesignerKey::Home)
         return false;
@@ -305,11 +310,6 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat,
             Copy();
         else
             return false;
-        return true;
-    case DesignerKey::F11:
-        if (!mods.ctrl)
-            return false;
-        SaveScreenImage();
         return true;
     case DesignerKey::Enter:
     case DesignerKey::Escape:

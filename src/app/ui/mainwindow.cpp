@@ -138,8 +138,19 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     controller_->LoadCaseLayerList();
     caseLayers_->SetEntries(controller_->CaseLayerNames(), controller_->ChosenCaseEntry());
     ShowButtons();
-    connect(caseLayers_, &TCaseLayers_Form::EntryChosen, this,
-            [this](int entry) { Guarded([&] { controller_->ChooseCaseEntry(entry); }); });
+    connect(caseLayers_, &TCaseLayers_Form::EntryChosen, this, [this](int entry) {
+        Guarded([&] {
+            controller_->ChooseCaseEntry(entry);
+            caseLayers_->SetPreviewCases(controller_->PreviewCases());
+        });
+    });
+    connect(caseLayers_, &TCaseLayers_Form::PreviewVariantChosen, this,
+            [this](int construct, int variant) {
+                Guarded([&] {
+                    controller_->ChoosePreviewVariant(construct, variant);
+                    caseLayers_->SetPreviewCases(controller_->PreviewCases());
+                });
+            });
     connect(caseLayers_, &TCaseLayers_Form::Closed, this, [this] {
         Guarded([&] {
             controller_->CaseWindowClosed();
@@ -408,6 +419,8 @@ void TAppMainForm::UpdateActions() {
     actions_.at("StopCompile_Action")->setEnabled(build_->CompilerRunning());
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
+    if (caseLayers_ != nullptr)
+        caseLayers_->SetPreviewCases(controller_->PreviewCases());
     // Editors, other windows and none at all hide the case-layer window.
     ShowCaseWindow();
     ShowPanels();

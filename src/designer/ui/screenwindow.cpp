@@ -417,6 +417,11 @@ void TLCDDisplay_Form::SetPreviewCaseLayer(std::uint8_t layer) {
         Invalidate();
 }
 
+void TLCDDisplay_Form::ChoosePreviewVariant(int construct, int variant) {
+    if (construct >= 0)
+        designer_->ChoosePreviewVariant(static_cast<std::size_t>(construct), variant);
+}
+
 void TLCDDisplay_Form::SetHelpMode(bool on) {
     designer_->SetHelpMode(on);
     UpdateCaption();

@@ -94,6 +94,8 @@ public:
     void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
     void SetPreviewCaseLayer(std::uint8_t layer) override;
     void ShowSelectionInStatus() override { designer_->ReportSelectionAgain(); }
+    std::vector<PreviewCase> PreviewCases() const override { return designer_->PreviewCases(); }
+    void ChoosePreviewVariant(int construct, int variant) override;
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }

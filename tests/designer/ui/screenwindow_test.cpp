@@ -7,13 +7,16 @@
 #include "app/startup.h"
 #include "app/ui/caselayersform.h"
 #include "app/ui/mainwindow.h"
+#include "common/cp1250.h"
 #include "common/format.h"
 #include "common/paths.h"
 #include "designer/designercontext.h"
+#include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/ui/qtclipboardport.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
+#include "project/bmpfile.h"
 #include "project/dbtypes.h"
 #include "project/lcdbitmap.h"
 #include "project/projectrecords.h"
@@ -479,6 +482,135 @@ TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {
     EXPECT_EQ(window->Designer().ScrollPosition().v, 44);
     EXPECT_EQ(window->View().horizontalScrollBar()->value(), 120);
     EXPECT_EQ(window->View().verticalScrollBar()->value(), 44);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+F11 names the picture from the screen's symbol as --render does: never over a file of the
+// project (whatever the letter case), never outside its folder, never a twin spelling of a file
+// there; a replaced file keeps its safety copy.
+TEST_F(ScreenWindow, CtrlF11SavesBesideTheProjectByTheRenderersRules) {
+    namespace fs = std::filesystem;
+    UseSampleProject();
+    // The sample's bitmap bank 1, the background of the screen.
+    fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "pozadi.bmp", TempDir() / "pozadi.bmp");
+    const std::string background = ReadFile(TempDir() / "pozadi.bmp");
+    WriteFile("shot.bmp", "old");
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenView& view = window->View();
+    const struct {
+        const char* symbol;
+        const char* written; // none: refused
+        const char* said;
+    } cases[] = {
+        {"pozadi", nullptr, "pozadi.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"POZADI", nullptr, "POZADI.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"../x", "___x.bmp", "Uloženo do "},
+        {"Shot", "shot.bmp", "Uloženo do "},
+    };
+    for (const auto& c : cases) {
+        ScreenRecordView(window->Designer().Screen()->RecData).SetScrSymb(c.symbol);
+        User().shown.clear();
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << c.symbol << ": " << User().shown.back().text;
+        const std::string said = Cp1250ToUtf8(User().shown.front().text);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.written != nullptr) {
+            EXPECT_EQ(said, "Uloženo do " + FromFsPath(TempDir() / c.written));
+            EXPECT_TRUE(ReadBmpFile(FromFsPath(TempDir() / c.written)).ok) << c.symbol;
+        }
+    }
+    EXPECT_EQ(ReadFile(TempDir() / "pozadi.bmp"), background);
+    EXPECT_EQ(ReadFile(TempDir() / "shot.~mp"), "old");
+    for (const char* absent : {"POZADI.bmp", "Shot.bmp", "pozadi.~mp", "../x.bmp"})
+        EXPECT_FALSE(fs::exists(TempDir() / absent)) << absent;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+F11 saves what the terminal shows, the case variant the case-layer window chose, with the
+// preview off or on, and says where.
+TEST_F(ScreenWindow, CtrlF11SavesTheTerminalsViewAlsoInThePreview) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const std::string file = FromFsPath(TempDir() / "SCR_HLAVNI.bmp");
+    // The window hides its graphics; the terminal draws them.
+    form.Action("GraphicLayer_Action")->trigger();
+    ASSERT_EQ(designer.Layers() & 0x4u, 0u);
+    for (const bool preview : {false, true}) {
+        if (preview)
+            QTest::keyClick(&view, Qt::Key_F12);
+        ASSERT_EQ(designer.TerminalPreview(), preview);
+        form.CaseLayersForm()->List()->setCurrentIndex(preview ? 2 : 1);
+        const std::uint32_t terminal = 0x7 | 1u << (preview ? 5 : 4);
+        ASSERT_EQ(designer.PreviewLayers(), terminal);
+        User().shown.clear();
+        std::filesystem::remove(file);
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << preview;
+        EXPECT_EQ(User().shown.front().text, Utf8ToCp1250("Uloženo do ") + file);
+        const BmpReadResult saved = ReadBmpFile(file);
+        ASSERT_TRUE(saved.ok) << preview;
+        EXPECT_EQ(saved.image.ink, designer.Scene().PaintLcd(terminal).Image().ink) << preview;
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// In the terminal preview the case-layer window lists each case construct by its control
+// variable, with its variants' constants, and each shows the variant chosen for it, as two
+// --case choices would: a copy of the screen's construct shows another variant than the original.
+TEST_F(ScreenWindow, ThePreviewChoosesAVariantForEachCaseConstruct) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    view.setFocus();
+    for (const SceneObject& entry : designer.Scene().Objects()) {
+        if (entry.object->Kind == kObjCmdCase)
+            entry.object->Select();
+    }
+    QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(CaseConstructs(designer.Scene()).size(), 2u);
+    TCaseLayers_Form& cases = *form.CaseLayersForm();
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0), nullptr); // only in the preview
+
+    QTest::keyClick(&view, Qt::Key_F12);
+    form.UpdateActions();
+    ASSERT_TRUE(designer.TerminalPreview());
+    for (const int construct : {0, 1}) {
+        QComboBox* list = cases.PreviewList(construct);
+        ASSERT_NE(list, nullptr) << construct;
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "0");
+        EXPECT_EQ(list->itemText(2), "ELSE");
+        EXPECT_EQ(list->currentIndex(), 0); // the case layer above: layer 3
+    }
+    const auto labels = cases.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), "STAV");
+    cases.PreviewList(0)->setCurrentIndex(1);
+    cases.PreviewList(1)->setCurrentIndex(2);
+    EXPECT_EQ(designer.PreviewLayers(), 0x7u | 1u << 4 | 1u << 5);
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0)->currentIndex(), 1);
+    EXPECT_EQ(cases.PreviewList(1)->currentIndex(), 2);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
