@@ -223,6 +223,34 @@ void LongLineKeyAtStart(benchmark::State& state) {
 }
 BENCHMARK(LongLineKeyAtStart)->Unit(benchmark::kMillisecond);
 
+void LongLineEnd(benchmark::State& state) {
+    auto editor = Opened(LongLineFile());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Key(*editor, Qt::Key_Home);
+        Paint(*editor);
+        state.ResumeTiming();
+        Key(*editor, Qt::Key_End);
+        Paint(*editor);
+    }
+    Target(state, 16);
+}
+BENCHMARK(LongLineEnd)->Unit(benchmark::kMillisecond);
+
+void LongLineKeyAtEnd(benchmark::State& state) {
+    auto editor = Opened(LongLineFile());
+    Key(*editor, Qt::Key_End);
+    for (auto _ : state) {
+        Key(*editor, Qt::Key_X, Qt::NoModifier, "x");
+        Paint(*editor);
+        state.PauseTiming();
+        Key(*editor, Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+    Target(state, 16);
+}
+BENCHMARK(LongLineKeyAtEnd)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace panolcd
 

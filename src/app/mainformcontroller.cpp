@@ -171,6 +171,18 @@ bool MainFormController::TerminalPreviewOn() const {
     return screen != nullptr && screen->TerminalPreview();
 }
 
+std::vector<PreviewCase> MainFormController::PreviewCases() const {
+    const ScreenWindowOps* screen = port_.ActiveScreen();
+    if (screen == nullptr || !screen->TerminalPreview())
+        return {};
+    return screen->PreviewCases();
+}
+
+void MainFormController::ChoosePreviewVariant(int construct, int variant) {
+    if (ScreenWindowOps* screen = port_.ActiveScreen())
+        screen->ChoosePreviewVariant(construct, variant);
+}
+
 void MainFormController::ZoomCycle() {
     switch (currentZoom_) {
     case 1:
@@ -257,6 +269,9 @@ void MainFormController::ActiveChildChanged(std::uint32_t editCaps, bool clipboa
         // The grid is the same in every screen window.
         screen->SetGrid(gridStep_, gridOn_);
         screen->SetPreviewCaseLayer(ChosenCaseLayer());
+        // Its own selection, not the one of the window active before.
+        panels_[2].clear();
+        screen->ShowSelectionInStatus();
     }
     editCaps_ = port_.ActiveChild() == ChildKind::None ? 0 : editCaps;
     clipboardHasText_ = clipboardHasText;

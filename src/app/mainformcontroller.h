@@ -72,6 +72,10 @@ public:
     // window's choice.
     void SetTerminalPreview(bool on);
     bool TerminalPreviewOn() const;
+    // The active screen's case constructs while its terminal preview is on (none otherwise), and
+    // the variant chosen for one of them.
+    std::vector<PreviewCase> PreviewCases() const;
+    void ChoosePreviewVariant(int construct, int variant);
     // 128 while the Help button is down.
     std::uint8_t HelpFlag() const { return buttons_.help ? 0x80 : 0; }
 

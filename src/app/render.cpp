@@ -4,12 +4,11 @@
 #include "common/paths.h"
 #include "common/text.h"
 #include "designer/fonttext.h"
+#include "designer/pictureoutput.h"
 #include "designer/screenimage.h"
 #include "designer/terminalview.h"
-#include "framework/exchange/safetycopy.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
-#include "project/bankfiles.h"
 #include "project/dbtypes.h"
 #include "project/projectcontext.h"
 #include "project/projectfile.h"
@@ -17,10 +16,8 @@
 #include "project/projectrecords.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -131,75 +128,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, RenderOpt
     return std::nullopt;
 }
 
-// A file name from a screen's symbol, its number when the symbol is empty.
-std::string ScreenFileStem(const ScreenRecordView& view) {
-    std::string stem = view.ScrSymb();
-    for (char& c : stem) {
-        const auto u = static_cast<unsigned char>(c);
-        if (!(std::isalnum(u) && u < 0x80) && c != '_' && c != '-')
-            c = '_';
-    }
-    return stem.empty() ? "screen" + std::to_string(view.ScrNum()) : stem;
-}
-
-// Whether writing `output` would replace `file`, or put a file where the project looks for it
-// (names are matched without regard to letter case there): the same name but for case, or the
-// same file on disk, a link to it included.
-bool WouldReplace(const std::string& output, const std::string& file) {
-    std::error_code ec;
-    const std::string cwd = FromFsPath(std::filesystem::current_path(ec));
-    if (SameTextCp1250(ExpandFileName(output, cwd), ExpandFileName(file, cwd)))
-        return true;
-    return SameExistingFile(output, file);
-}
-
-// The open project's own files: the project, its program and generated files, and every file
-// its font and bitmap banks name.
-std::vector<std::string> ProjectFiles(const std::string& project) {
-    std::vector<std::string> files{project};
-    for (const char* ext : {".PRG", ".PRI", ".T10"})
-        files.push_back(ChangeFileExt(project, ext));
-    const std::string dir = ProjectDirectory(project);
-    for (const std::uint16_t banks : {kDBFontBanks, kDBBitmapBanks}) {
-        for (TDataBase* database : FindProjectDBs(banks)) {
-            for (int i = 0; i < database->Count(); ++i) {
-                // Font and bitmap banks alike: the file name at the same place.
-                TDBRecordObj* bank = database->Record(i);
-                const std::string name =
-                    bank != nullptr ? FontBankRecordView(bank->RecData).FontFileName() : "";
-                if (!name.empty())
-                    files.push_back(ResolveBankFile(name, dir));
-            }
-        }
-    }
-    return files;
-}
-
-std::optional<std::string> RefusedOutput(const std::string& output,
-                                         const std::vector<std::string>& projectFiles) {
-    for (const std::string& file : projectFiles) {
-        if (WouldReplace(output, file))
-            return output + Utf8ToCp1250(": výstupní soubor by přepsal soubor projektu ") + file;
-    }
-    return std::nullopt;
-}
-
-// Written whole under a temporary name, then put in place: a failed render leaves the previous
-// picture. No safety copy: a picture is made again from its project at any time.
-std::optional<std::string> WriteBytes(const std::string& file,
-                                      const std::vector<std::uint8_t>& bytes) {
-    int code = 0;
-    std::unique_ptr<ReplacingFile> out = ReplacingFile::Create(file, code);
-    if (out != nullptr) {
-        out->SetCopyName({});
-        if (out->Write(
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) &&
-            out->Commit())
-            return std::nullopt;
-        code = out->Error();
-    }
-    return Utf8ToCp1250("Soubor nelze zapsat: ") + file + " (" + std::strerror(code) + ")";
-}
+// A rendered picture is made again from its project at any time: no safety copy beside it.
+constexpr bool kRenderSafetyCopy = false;
 
 struct Output {
     TDBRecordObj* screen;
@@ -368,12 +298,13 @@ std::optional<std::string> Render(const RenderOptions& o, const std::size_t& war
     if (o.strict && warnings > 0)
         return std::string();
     const std::vector<std::string> projectFiles = ProjectFiles(o.project);
-    for (const Output& output : outputs) {
-        if (auto refused = RefusedOutput(output.file, projectFiles))
+    for (Output& output : outputs) {
+        if (auto refused = CheckPictureOutput(output.file, projectFiles, kRenderSafetyCopy))
             return refused;
     }
-    if (!o.sheet.empty()) {
-        if (auto refused = RefusedOutput(o.sheet, projectFiles))
+    std::string sheet = o.sheet;
+    if (!sheet.empty()) {
+        if (auto refused = CheckPictureOutput(sheet, projectFiles, kRenderSafetyCopy))
             return refused;
     }
     if (o.screen == "all" && !o.out.empty()) {
@@ -384,12 +315,13 @@ std::optional<std::string> Render(const RenderOptions& o, const std::size_t& war
     }
     for (const Output& output : outputs) {
         const auto at = std::find(screens.begin(), screens.end(), output.screen) - screens.begin();
-        if (auto failure = WriteBytes(output.file,
-                                      Picture(drawn[static_cast<std::size_t>(at)], o, output.file)))
+        if (auto failure = WritePicture(
+                output.file, Picture(drawn[static_cast<std::size_t>(at)], o, output.file),
+                kRenderSafetyCopy))
             return failure;
     }
-    if (!o.sheet.empty())
-        return WriteBytes(o.sheet, Sheet(screens, drawn, o));
+    if (!sheet.empty())
+        return WritePicture(sheet, Sheet(screens, drawn, o), kRenderSafetyCopy);
     return std::nullopt;
 }
 

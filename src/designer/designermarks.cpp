@@ -1,6 +1,9 @@
 #include "designer/designermarks.h"
 
 #include "designer/screenscene.h"
+#include "designer/selectiongeometry.h"
+#include "designer/terminalview.h"
+#include "project/generatedobjects.h"
 #include "project/projectcontext.h"
 #include "project/singlestatements.h"
 
@@ -23,11 +26,18 @@ MarkedObjects(const std::vector<SceneObject>& objects, Scroll scroll, LcdSize lc
     for (const SceneObject& entry : objects)
         places.push_back({entry.object->Kind, entry.object->Layer});
     const std::vector<int> ranks = StatementRanks(places);
+    // The case layers of the screen proper and of the help screen.
+    const std::uint32_t switched[] = {SwitchedCaseLayers(CaseConstructs(objects, false)),
+                                      SwitchedCaseLayers(CaseConstructs(objects, true))};
     std::unordered_map<const TLCDObject*, std::uint8_t> marked;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const TLCDObject& object = *objects[i].object;
+        // An OnKey object goes into the screen proper's case variants wherever it lies.
+        const bool help = object.OnHelpScreen() && object.Kind != kObjCmdOnKey;
+        const bool written = object.Kind == kObjMultiSelFrame ||
+                             WrittenOnLayer(object.Kind, object.Layer, switched[help ? 1 : 0]);
         const std::uint8_t marks =
-            (LeftOutOfInclude(ranks[i]) ? kMarkLeftOut : 0) |
+            (!written || LeftOutOfInclude(ranks[i]) ? kMarkLeftOut : 0) |
             (object.Kind != kObjMultiSelFrame && OutsideLcd(object, scroll, lcd) ? kMarkOffLcd : 0);
         if (marks != 0)
             marked[&object] = marks;
@@ -39,13 +49,12 @@ bool OutsideLcd(const TLCDObject& object, Scroll scroll, LcdSize lcd) {
     const int z = object.Zoom();
     if (z < 1)
         return false;
-    // The LCD pixels of the inner area, as the status line gives them.
-    const Frame f = object.Bounds();
-    const std::int64_t m = object.Metrics().margin;
-    const std::int64_t x1 = FloorDiv(std::int64_t{f.left} + m + scroll.h, z);
-    const std::int64_t y1 = FloorDiv(std::int64_t{f.top} + m + scroll.v, z);
-    const std::int64_t x2 = FloorDiv(std::int64_t{f.left} + f.width - m + scroll.h, z) - 1;
-    const std::int64_t y2 = FloorDiv(std::int64_t{f.top} + f.height - m + scroll.v, z) - 1;
+    // The LCD pixels of what the object draws: a point's pixel, not the frame around it.
+    const LcdRect box = ReferenceBoxOf(object);
+    const std::int64_t x1 = FloorDiv(std::int64_t{box.left} + scroll.h, z);
+    const std::int64_t y1 = FloorDiv(std::int64_t{box.top} + scroll.v, z);
+    const std::int64_t x2 = FloorDiv(std::int64_t{box.right} + scroll.h, z) - 1;
+    const std::int64_t y2 = FloorDiv(std::int64_t{box.bottom} + scroll.v, z) - 1;
     return x1 < 0 || y1 < 0 || x2 >= lcd.width || y2 >= lcd.height;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The marks the design window lays over objects that will not reach the terminal as drawn: a
-// Wait, EditEnter or OnKey object the include file leaves out, and an object that reaches beyond
-// the LCD. They are the window's only: the LCD picture (PaintLcd, the rendered .bmp) never
-// shows them.
+// The marks the design window lays over objects that will not reach the terminal as drawn: an
+// object the include file leaves out (one on a layer the generator does not write it from, a
+// further Wait, EditEnter or OnKey object), and an object that reaches beyond the LCD. They are the
+// window's only: the LCD picture (PaintLcd, the rendered .bmp) never shows them.
 
 #include "designer/lcdobject.h"
 #include "designer/raster.h"
@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kMarkOffLcd = 0x2;  // partly or wholly beyond the
 std::unordered_map<const TLCDObject*, std::uint8_t>
 MarkedObjects(const std::vector<SceneObject>& objects, Scroll scroll, LcdSize lcd);
 
-// Some LCD pixel of the object's area lies outside the LCD.
+// Some LCD pixel of what the object draws (its reference box) lies outside the LCD.
 bool OutsideLcd(const TLCDObject& object, Scroll scroll, LcdSize lcd);
 
 // Hatches an object's frame `rect` in the raster: a left-out object all over with red strokes

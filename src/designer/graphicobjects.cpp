@@ -104,8 +104,10 @@ void TLCDVectGrObj::DrawShape(LcdCanvas& canvas, const LcdCoords& c, Colour ink)
         const int h = LcdHeight();
         if (w <= 0 || h <= 0)
             return;
-        const LcdRect r{c.x1, c.y1, SaturateToInt(std::int64_t{c.x1} + w),
-                        SaturateToInt(std::int64_t{c.y1} + h)};
+        const int left = std::min(c.x1, c.x2);
+        const int top = std::min(c.y1, c.y2);
+        const LcdRect r{left, top, SaturateToInt(std::int64_t{left} + w),
+                        SaturateToInt(std::int64_t{top} + h)};
         if (Kind == kObjRectangle)
             LcdFrame(canvas, r, ink);
         else

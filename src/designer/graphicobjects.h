@@ -36,8 +36,9 @@ public:
     std::string ClassName() const override { return "TLCDVectGrObj"; }
 
     bool SouthWestToNorthEast() const { return Kind == kObjLine && (Options & kOptLineSwNe) != 0; }
-    // A point's or a line's frame is the box of its two corners, however the record orders
-    // them; these say which edges X1 and Y1 lie on, so that storing gives the record back.
+    // A shape's frame is the box of its two corners, however the record orders them (the
+    // terminal draws a rectangle from either corner); these say which edges X1 and Y1 lie on, so
+    // that storing gives the record back.
     bool X1IsRight() const { return x1Right_; }
     bool Y1IsBottom() const { return y1Bottom_; }
 
@@ -47,8 +48,14 @@ public:
     Frame RecordToFrame(const LcdCoords& coords, Scroll scroll) const override;
     void PlaceAt(const LcdCoords& coords, Scroll scroll) override;
 
+protected:
+    bool HitsOnlyInk() const override { return Kind != kObjFilledRect; }
+
 private:
-    bool BoxedByCorners() const { return Kind == kObjPoint || Kind == kObjLine; }
+    bool BoxedByCorners() const {
+        return Kind == kObjPoint || Kind == kObjLine || Kind == kObjRectangle ||
+               Kind == kObjFilledRect;
+    }
     // The shape of the record's coordinates `c` in LCD pixels, `ink` its colour.
     void DrawShape(LcdCanvas& canvas, const LcdCoords& c, Colour ink) const;
 
@@ -64,6 +71,9 @@ public:
     // GraphType of a graph, BarDirection of a bar: byte 4.
     std::uint8_t Style() const { return static_cast<std::uint8_t>(Parameter & 0xFF); }
     void PaintContent(Painter& painter) override;
+
+protected:
+    bool HitsOnlyInk() const override { return true; }
 
 private:
     void PaintCurve(Painter& painter, const LcdRect& plot, Colour ink) const;

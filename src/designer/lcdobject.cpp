@@ -107,6 +107,27 @@ int TLCDObject::HitTest(int x, int y) const {
     return kAreaNone;
 }
 
+bool TLCDObject::Hits(int x, int y) {
+    if (!HitsOnlyInk())
+        return true;
+    if (Selected() && Enabled && HitTest(x, y) > kAreaInner)
+        return true;
+    // What the shape draws around the point, painted into a raster of the tolerance square.
+    constexpr int kSide = 2 * kInkTolerance + 1;
+    Raster around(kSide, kSide, Colour::White);
+    const std::int64_t left = std::int64_t{kInkTolerance} - x;
+    const std::int64_t top = std::int64_t{kInkTolerance} - y;
+    Painter painter(around, {SaturateToInt(left), SaturateToInt(top),
+                             SaturateToInt(left + SaneSize(bounds_.width)),
+                             SaturateToInt(top + SaneSize(bounds_.height))});
+    PaintContent(painter);
+    for (int ry = 0; ry < kSide; ++ry)
+        for (int rx = 0; rx < kSide; ++rx)
+            if (around.At(rx, ry) != Colour::White)
+                return true;
+    return false;
+}
+
 Cursor TLCDObject::CursorAt(int x, int y) const {
     return kAreaCursors[HitTest(x, y)];
 }
@@ -301,8 +322,10 @@ void TLCDObject::MouseDown(MouseButton button, bool shift, int x, int y) {
     dragging_ = button != MouseButton::Right;
     downX_ = x;
     downY_ = y;
+    // An outline shape shows no handles until selected: a press near its ink moves it.
+    const bool handlesShown = !HitsOnlyInk() || (Selected() && Enabled);
     Select();
-    hitArea_ = HitTest(x, y);
+    hitArea_ = handlesShown ? HitTest(x, y) : kAreaInner;
     BringToFront();
     Repaint();
     if (OnMouseDown)

@@ -70,6 +70,8 @@ struct ObjectLook {
 inline constexpr int kAreaNone = 0;
 inline constexpr int kAreaInner = 1;
 inline constexpr int kAreaCount = 10;
+// How far from an outline shape's drawn pixels a press still takes it, in window pixels.
+inline constexpr int kInkTolerance = 2;
 
 class TLCDObject {
 public:
@@ -100,6 +102,9 @@ public:
     ZoomMetrics Metrics() const { return MetricsOf(zoom_); }
     // The frame in the window's raster, for painting and hit dispatch.
     LcdRect WindowRect() const;
+    // The part of the window's raster Paint may cover: the frame, reaching further right and down
+    // where the object draws past it; the painter's origin stays the frame's top-left.
+    virtual LcdRect PaintArea() const { return WindowRect(); }
     // The inner area in control coordinates; an empty or inverted frame gives an empty one.
     LcdRect InnerArea() const;
 
@@ -127,6 +132,10 @@ public:
     virtual void RefreshFromRecord(const TDBRecordObj* /*record*/, Scroll /*scroll*/) {}
 
     int HitTest(int x, int y) const;
+    // Whether a point of the frame (control coordinates) takes the mouse: anywhere, or for an
+    // outline shape only within kInkTolerance window pixels of what it draws, and on the
+    // handles while it shows them.
+    bool Hits(int x, int y);
     Cursor CursorAt(int x, int y) const;
     // 0 hidden, 2 locked, else Flags (bit 0: selected).
     int State() const;
@@ -161,6 +170,8 @@ public:
 protected:
     // What StoreToRecord writes beyond the base fields; the fields come filled from the record.
     virtual void StoreFields(ObjectFields& /*fields*/) const {}
+    // An outline shape: a press where it draws nothing goes through it.
+    virtual bool HitsOnlyInk() const { return false; }
     void Repaint() const;
     // The inner area's top-left of a frame, in LCD pixels.
     LcdCoords BaseFrameToRecord(Scroll scroll, const Frame& frame) const;

@@ -39,13 +39,28 @@ void ObjectStack::SendToBack(TLCDObject& object) {
     Invalidate(object);
 }
 
-TLCDObject* ObjectStack::ObjectAt(int x, int y) const {
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+namespace {
+
+TLCDObject* Topmost(const std::vector<TLCDObject*>& order, int x, int y, bool enabledOnly) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         TLCDObject* object = *it;
-        if (object->Visible && object->Enabled && object->WindowRect().Contains(x, y))
+        if (!object->Visible || (enabledOnly && !object->Enabled))
+            continue;
+        const Frame f = object->Bounds();
+        if (object->WindowRect().Contains(x, y) && object->Hits(x - f.left, y - f.top))
             return object;
     }
     return nullptr;
+}
+
+} // namespace
+
+TLCDObject* ObjectStack::ObjectAt(int x, int y) const {
+    return Topmost(order_, x, y, true);
+}
+
+TLCDObject* ObjectStack::ObjectUnder(int x, int y) const {
+    return Topmost(order_, x, y, false);
 }
 
 } // namespace panolcd

@@ -25,9 +25,11 @@ public:
 
     // Back to front.
     const std::vector<TLCDObject*>& PaintOrder() const { return order_; }
-    // The topmost visible and enabled object whose frame holds the window point; a press on a
-    // disabled object goes to what lies below it.
+    // The topmost visible and enabled object the window point hits (TLCDObject::Hits); a press
+    // on a disabled object goes to what lies below it.
     TLCDObject* ObjectAt(int x, int y) const;
+    // The same, disabled (locked) objects included.
+    TLCDObject* ObjectUnder(int x, int y) const;
 
     // An object's picture changed; the window repaints its frame.
     virtual void Invalidate(const TLCDObject& /*object*/) {}

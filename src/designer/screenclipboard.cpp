@@ -2,12 +2,15 @@
 
 #include "designer/screendesigner.h"
 
+#include "common/cp1250.h"
 #include "framework/exchange/exchangerunner.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
 #include "project/projectrecords.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace panolcd {
 
@@ -31,69 +34,60 @@ bool ScreenDesigner::Copy() {
     return written;
 }
 
-void ScreenDesigner::Cut() {
-    if (Copy())
-        DeleteSelection();
-}
-
 namespace {
 
-// How far pasted objects go in window pixels: a grid step (`step` window pixels) away from the
-// originals while these are on the screen (further on past earlier copies), and onto the LCD in
-// any case.
-std::pair<int, int> PasteOffset(const std::vector<TLCDObject*>& pasted,
-                                const std::vector<const TLCDObject*>& present, int zoom,
-                                Scroll scroll, int step) {
-    const int m = MetricsOf(zoom).margin;
-    LcdRect group = pasted.front()->WindowRect();
-    for (const TLCDObject* object : pasted)
-        group = group.United(object->WindowRect());
-    // The LCD pixels the group covers, and the LCD's, in window pixels; in 64 bits, as damaged
-    // records may place objects anywhere in the int range.
-    struct Span {
-        std::int64_t left, top, right, bottom;
-    };
-    const Span ink{std::int64_t{group.left} + m, std::int64_t{group.top} + m,
-                   std::int64_t{group.right} - m, std::int64_t{group.bottom} - m};
-    const Span lcd{-std::int64_t{scroll.h}, -std::int64_t{scroll.v},
-                   std::int64_t{240} * zoom - scroll.h, std::int64_t{128} * zoom - scroll.v};
-    const auto lands = [&](int dx, int dy) {
-        return std::ranges::any_of(pasted, [&](const TLCDObject* copy) {
-            Frame f = copy->Bounds();
-            f.left = SaturateToInt(std::int64_t{f.left} + dx);
-            f.top = SaturateToInt(std::int64_t{f.top} + dy);
-            return std::ranges::any_of(present, [&](const TLCDObject* other) {
-                return other->Kind == copy->Kind && other->Bounds() == f;
-            });
-        });
-    };
-    const auto fit = [](std::int64_t offset, std::int64_t low, std::int64_t high,
-                        std::int64_t lcdLow, std::int64_t lcdHigh) {
-        if (high - low > lcdHigh - lcdLow)
-            return SaturateToInt(lcdLow - low);
-        return SaturateToInt(std::clamp(offset, lcdLow - low, lcdHigh - high));
-    };
-    int dx = 0;
-    int dy = 0;
-    if (lands(0, 0)) {
-        // Towards the LCD's far edges unless the copy would leave it there.
-        const int sx = ink.right + step <= lcd.right ? step : -step;
-        const int sy = ink.bottom + step <= lcd.bottom ? step : -step;
-        dx = sx;
-        dy = sy;
-        for (int i = 0; i < 30 && lands(dx, dy); ++i) {
-            if (fit(dx + sx, ink.left, ink.right, lcd.left, lcd.right) != dx + sx ||
-                fit(dy + sy, ink.top, ink.bottom, lcd.top, lcd.bottom) != dy + sy)
-                break;
-            dx += sx;
-            dy += sy;
-        }
+// Why the paste puts no object of `kind` at home on `homeLayer` onto the screen showing `layers`.
+enum class Refusal { None, CaseConstruct, LayerHidden };
+
+// The lowest case layer shown, 0 for none: pasted objects go there.
+std::uint8_t LowestCaseLayer(std::uint32_t layers) {
+    for (int layer = kFirstCaseLayer; layer <= kLastCaseLayer; ++layer) {
+        if ((layers & (std::uint32_t{1} << layer)) != 0)
+            return static_cast<std::uint8_t>(layer);
     }
-    return {fit(dx, ink.left, ink.right, lcd.left, lcd.right),
-            fit(dy, ink.top, ink.bottom, lcd.top, lcd.bottom)};
+    return 0;
+}
+
+Refusal PasteRefusal(std::uint8_t kind, std::uint8_t homeLayer, std::uint32_t layers) {
+    // A case layer is one variant of a construct: a construct of its own is no part of one.
+    if (LowestCaseLayer(layers) != 0)
+        return kind == kObjEnum || kind == kObjCmdCase ? Refusal::CaseConstruct : Refusal::None;
+    return homeLayer < 32 && (layers & (std::uint32_t{1} << homeLayer)) != 0 ? Refusal::None
+                                                                             : Refusal::LayerHidden;
+}
+
+// "What (count): why", in Windows-1250.
+std::string Said(std::string_view what, int count, std::string_view why) {
+    return Utf8ToCp1250(std::string(what) + " (" + std::to_string(count) +
+                        "): " + std::string(why));
 }
 
 } // namespace
+
+void ScreenDesigner::SayOfClipboard(const std::string& text) {
+    // A word of an earlier cut or paste goes with the next one that has none.
+    if (text.empty() && !clipboardSaid_)
+        return;
+    clipboardSaid_ = !text.empty();
+    host_.ShowHint(text);
+}
+
+void ScreenDesigner::Cut() {
+    int refused = 0;
+    for (const SceneObject& entry : scene_.Objects()) {
+        if (IsSelectedVisible(*entry.object) && entry.record != nullptr &&
+            PasteRefusal(entry.object->Kind, ObjectRecordView(entry.record->RecData).HomeLayer(),
+                         Layers()) == Refusal::CaseConstruct)
+            ++refused;
+    }
+    if (!Copy())
+        return;
+    DeleteSelection();
+    SayOfClipboard(refused == 0 ? std::string()
+                                : Said("Vyjmuto do schránky", refused,
+                                       "konstrukce Case a Enum zůstávají ve schránce; sem je "
+                                       "vložit nelze, dokud je zobrazena vrstva Case"));
+}
 
 void ScreenDesigner::Paste() {
     TDataBase* objects = ObjectsDatabase(true);
@@ -107,18 +101,14 @@ void ScreenDesigner::Paste() {
                 objects->AtFree(objects->Count() - 1);
             return;
         }
-        if (objects->Count() > before)
-            DeselectAll();
-        std::uint8_t lowestCase = 0;
-        for (int layer = kFirstCaseLayer; layer <= kLastCaseLayer && lowestCase == 0; ++layer) {
-            if ((Layers() & (std::uint32_t{1} << layer)) != 0)
-                lowestCase = static_cast<std::uint8_t>(layer);
-        }
+        const std::uint8_t lowestCase = LowestCaseLayer(Layers());
         std::vector<const TLCDObject*> present;
         for (const SceneObject& entry : scene_.Objects())
             present.push_back(entry.object.get());
         std::vector<TDBRecordObj*> dropped;
         std::vector<TLCDObject*> pasted;
+        int constructs = 0;
+        int hidden = 0;
         for (int i = before; i < objects->Count(); ++i) {
             TDBRecordObj* record = objects->Record(i);
             if (record == nullptr)
@@ -126,19 +116,16 @@ void ScreenDesigner::Paste() {
             const ObjectRecordView view(record->RecData);
             view.SetFlags(
                 static_cast<std::uint8_t>((view.Flags() & ~kObjFlagHelpScreen) | Flags()));
-            view.SetLayer(view.HomeLayer());
-            bool create = false;
-            if (lowestCase != 0) {
-                create = view.Kind() != kObjEnum && view.Kind() != kObjCmdCase;
-                if (create)
-                    view.SetLayer(lowestCase);
-            } else {
-                create = view.Layer() < 32 && (Layers() & (std::uint32_t{1} << view.Layer())) != 0;
-            }
-            if (!create) {
+            view.SetLayer(lowestCase != 0 ? lowestCase : view.HomeLayer());
+            const Refusal refusal = PasteRefusal(view.Kind(), view.HomeLayer(), Layers());
+            if (refusal != Refusal::None) {
+                ++(refusal == Refusal::CaseConstruct ? constructs : hidden);
                 dropped.push_back(record);
                 continue;
             }
+            // The selection goes to what comes in, and stays where nothing does.
+            if (pasted.empty())
+                DeselectAll();
             TLCDObject& added =
                 Adopt(ScreenScene::ObjectOfRecord(*record, Zoom(), ScrollPosition()), record);
             added.ApplyLayers(Layers(), HelpMode());
@@ -148,9 +135,19 @@ void ScreenDesigner::Paste() {
         }
         for (TDBRecordObj* record : dropped)
             objects->FreeObj(record);
+        // What did not come in is said, with why.
+        std::string refused;
+        if (constructs > 0)
+            refused = Said("Nevloženo", constructs,
+                           "konstrukce Case a Enum se do zobrazené vrstvy Case nevkládají, "
+                           "skryjte vrstvy Case");
+        if (hidden > 0)
+            refused += (refused.empty() ? "" : "; ") +
+                       Said("Nevloženo", hidden, "vrstva objektu není zobrazena");
+        SayOfClipboard(refused);
         if (!pasted.empty()) {
             const auto [dx, dy] =
-                PasteOffset(pasted, present, Zoom(), ScrollPosition(), gridStep_ * Zoom());
+                CopyOffset(std::vector<const TLCDObject*>(pasted.begin(), pasted.end()), present);
             for (const SceneObject& entry : scene_.Objects()) {
                 if ((dx == 0 && dy == 0) ||
                     std::ranges::find(pasted, entry.object.get()) == pasted.end())

@@ -1,5 +1,7 @@
 #include "designer/screendesigner.h"
 
+#include "common/cp1250.h"
+#include "designer/designermarks.h"
 #include "designer/objectdialogs.h"
 #include "designer/objectswatch.h"
 #include "designer/screenimage.h"
@@ -267,7 +269,7 @@ void ScreenDesigner::DeselectAll(const TLCDObject* except) {
     }
 }
 
-void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
+void ScreenDesigner::RefreshSelection(const TLCDObject* cause, bool force) {
     LcdRect bounds{};
     int count = 0;
     const TLCDObject* first = nullptr;
@@ -281,9 +283,16 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
     if (count == 1)
         cause = first;
     selectedCount_ = count;
-    if (SameRect(bounds, selectionBounds_))
+    // The panel shows the bounds, the kind named and the marks: it hears of any change of them.
+    // A multiple selection keeps the name the press on one of its objects gave it.
+    const std::uint8_t marks = SelectionMarks(scene_);
+    const int kind = cause != nullptr ? cause->Kind : -1;
+    if (!force && SameRect(bounds, selectionBounds_) && marks == reportedMarks_ &&
+        (kind == reportedKind_ || (cause == nullptr && count > 1)))
         return;
     selectionBounds_ = bounds;
+    reportedMarks_ = marks;
+    reportedKind_ = kind;
     // In 64 bits: damaged records may place objects anywhere in the int range.
     const std::int64_t z = Zoom();
     const std::int64_t m = MetricsOf(Zoom()).margin;
@@ -294,6 +303,10 @@ void ScreenDesigner::RefreshSelection(const TLCDObject* cause) {
                                            SaturateToInt((s.h + bounds.right - m) / z - 1),
                                            SaturateToInt((s.v + bounds.bottom - m) / z - 1)};
     host_.ReportSelection(cause, selectionLcd_);
+}
+
+void ScreenDesigner::ReportSelectionAgain() {
+    RefreshSelection(nullptr, true);
 }
 
 void ScreenDesigner::UpdateSelectionFrame() {
@@ -414,21 +427,37 @@ void ScreenDesigner::DeleteSelection() {
 }
 
 void ScreenDesigner::DeleteAll() {
+    if (preview_)
+        return;
+    int kept = 0;
     Change(ChangeKind::Delete, [&] {
-        DeleteShownObjects();
+        kept = DeleteShownObjects();
         ClearBitmap();
     });
+    if (kept == 0)
+        return;
+    const std::string n = std::to_string(kept);
+    const std::string text = kept == 1  ? "Zůstal 1 uzamčený objekt."
+                             : kept < 5 ? "Zůstaly " + n + " uzamčené objekty."
+                                        : "Zůstalo " + n + " uzamčených objektů.";
+    host_.ShowHint(Utf8ToCp1250(text));
 }
 
-void ScreenDesigner::DeleteShownObjects() {
+int ScreenDesigner::DeleteShownObjects() {
+    int kept = 0;
     Change(ChangeKind::Delete, [&] {
         std::vector<TLCDObject*> shown;
         for (const SceneObject& entry : scene_.Objects()) {
-            if (entry.object->IsShownFor(Layers(), HelpMode()))
+            if (!entry.object->IsShownFor(Layers(), HelpMode()))
+                continue;
+            if (entry.object->Locked())
+                ++kept;
+            else
                 shown.push_back(entry.object.get());
         }
         Delete(shown);
     });
+    return kept;
 }
 
 void ScreenDesigner::ClearBitmap() {
@@ -595,7 +624,7 @@ void ScreenDesigner::Size(int widthMode, int heightMode, int width, int height) 
 std::optional<std::string> ScreenDesigner::SaveScreenImage() {
     if (Screen() == nullptr || !StoreObjects())
         return std::nullopt;
-    return SaveScreenImageBesideProject(*Screen(), Layers(), HelpMode());
+    return SaveScreenImageBesideProject(*Screen(), PreviewLayers(), HelpMode());
 }
 
 void ScreenDesigner::EditCommand(std::uint32_t code) {
@@ -728,10 +757,11 @@ void ScreenDesigner::SetTerminalPreview(bool on) {
     if (on == preview_)
         return;
     // A drag under way ends where it is, as if the button came up.
-    if (on && (buttonDown_ || captured_ != nullptr || bandState_ != 0)) {
+    if (on && (PressUnderWay() || bandState_ != 0)) {
         captured_ = nullptr;
         dragged_ = nullptr;
         buttonDown_ = false;
+        pressing_ = false;
         groupMoving_ = false;
         bandState_ = 0;
         guides_.clear();
@@ -742,12 +772,66 @@ void ScreenDesigner::SetTerminalPreview(bool on) {
     host_.Invalidate();
 }
 
+void ScreenDesigner::ChoosePreviewVariant(std::size_t construct, int variant) {
+    if (construct >= previewVariants_.size())
+        previewVariants_.resize(construct + 1, -1);
+    previewVariants_[construct] = variant;
+    host_.Invalidate();
+}
+
+std::vector<int>
+ScreenDesigner::PreviewVariants(const std::vector<CaseConstruct>& constructs) const {
+    // Each construct on its own, as its case statement runs on the terminal (two constructs may
+    // switch to the same layers): the variant chosen for it, else the one of the case layer chosen
+    // above, else the first shown, else its first.
+    std::vector<int> shown;
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        const auto& variants = constructs[i].variants;
+        const int chosen = i < previewVariants_.size() ? previewVariants_[i] : -1;
+        if (chosen >= 0 && static_cast<std::size_t>(chosen) < variants.size()) {
+            shown.push_back(chosen);
+            continue;
+        }
+        const std::uint32_t above =
+            previewCaseLayer_ >= kFirstCaseLayer && previewCaseLayer_ <= kLastCaseLayer
+                ? std::uint32_t{1} << previewCaseLayer_
+                : 0;
+        const std::uint32_t layer = TerminalLayers({constructs[i]}, above, Layers()) & ~0x7u;
+        int pick = 0;
+        for (std::size_t v = 0; v < variants.size(); ++v) {
+            if (layer == std::uint32_t{1} << variants[v].layer) {
+                pick = static_cast<int>(v);
+                break;
+            }
+        }
+        shown.push_back(pick);
+    }
+    return shown;
+}
+
+std::vector<PreviewCase> ScreenDesigner::PreviewCases() const {
+    const std::vector<CaseConstruct> constructs = CaseConstructs(scene_);
+    const std::vector<int> shown = PreviewVariants(constructs);
+    std::vector<PreviewCase> cases;
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        PreviewCase entry{constructs[i].variable, {}, shown[i]};
+        for (const CaseVariant& variant : constructs[i].variants)
+            entry.constants.push_back(variant.constant);
+        cases.push_back(std::move(entry));
+    }
+    return cases;
+}
+
 std::uint32_t ScreenDesigner::PreviewLayers() const {
-    const std::uint32_t chosen =
-        previewCaseLayer_ >= kFirstCaseLayer && previewCaseLayer_ <= kLastCaseLayer
-            ? std::uint32_t{1} << previewCaseLayer_
-            : 0;
-    return TerminalLayers(CaseConstructs(scene_), chosen, Layers());
+    const std::vector<CaseConstruct> constructs = CaseConstructs(scene_);
+    const std::vector<int> shown = PreviewVariants(constructs);
+    std::uint32_t layers = TerminalLayers({}, 0, 0);
+    for (std::size_t i = 0; i < constructs.size(); ++i) {
+        const auto& variants = constructs[i].variants;
+        if (!variants.empty())
+            layers |= std::uint32_t{1} << variants[static_cast<std::size_t>(shown[i])].layer;
+    }
+    return layers;
 }
 
 void ScreenDesigner::Paint(Raster& raster, const GuiTextRenderer* text) const {

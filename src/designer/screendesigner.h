@@ -13,11 +13,14 @@
 #include "designer/screenhistory.h"
 #include "designer/screenscene.h"
 #include "designer/snapping.h"
+#include "designer/terminalview.h"
+#include "framework/windows/childwindow.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panolcd {
@@ -52,6 +55,8 @@ public:
     virtual void ReportPosition(int lcdX, int lcdY) = 0;
     virtual void ReportSelection(const TLCDObject* object, const LcdCoords& selection) = 0;
     virtual void ReportLayers(std::uint32_t layers, std::uint8_t flags) = 0;
+    // A word to the user in the status line (Windows-1250): what a command left undone and why.
+    virtual void ShowHint(const std::string& /*text*/) {}
 };
 
 enum class DesignerKey {
@@ -79,6 +84,7 @@ struct KeyModifiers {
     bool ctrl = false;
     bool alt = false;
     bool None() const { return !shift && !ctrl && !alt; }
+    bool operator==(const KeyModifiers&) const = default;
 };
 
 // The edit codes of the main window's edit commands.
@@ -98,6 +104,9 @@ struct GuideLine {
 };
 
 class ObjectsWatch;
+
+// Presses of the same arrow this close together (ms), nothing else between, are one held key.
+inline constexpr std::uint64_t kKeyBurstMs = 500;
 
 class ScreenDesigner {
 public:
@@ -120,6 +129,9 @@ public:
     int SelectedCount() const { return selectedCount_; }
     const LcdCoords& SelectionInLcd() const { return selectionLcd_; }
     TLCDObject* CurrentObject() const { return current_; }
+    // Reports the selection to the host again, changed or not: the status bar showed another
+    // window's meanwhile.
+    void ReportSelectionAgain();
     // The caption: ScrSymb, "Help[ScrSymb]" in help mode, then "-" + ScrName.
     std::string Caption() const;
 
@@ -134,9 +146,11 @@ public:
     void InsertObject(std::uint8_t layer, std::uint8_t homeLayer, std::uint8_t helpFlag,
                       std::uint8_t kind);
     void DeleteSelection();
-    // The objects of the help mode and layers shown, then the bitmap shown.
+    // The objects of the help mode and layers shown, then the bitmap shown. Locked objects stay;
+    // the status line says how many.
     void DeleteAll();
-    void DeleteShownObjects();
+    // The number of locked objects left.
+    int DeleteShownObjects();
     void ClearBitmap();
     // The selected objects of the shown layers go behind or in front of all others.
     void SendSelectionBack();
@@ -159,11 +173,12 @@ public:
     // The screen parameters dialog (the help screen's in help mode); on OK the bitmap is shown
     // and the screen record stored.
     void EditScreenParameters();
-    // The screen at zoom 1 as the LCD shows it, into the project's folder; the file written or
-    // none (the user was told).
+    // The screen at zoom 1 as the terminal shows it (the preview's case variants), into the
+    // project's folder; the file written or none (the user was told).
     std::optional<std::string> SaveScreenImage();
 
-    // The edit capabilities, with undo and redo while the history has a step for them.
+    // The edit capabilities, with undo and redo exactly when they would act: the history has a
+    // step for them and no press is under way.
     std::uint32_t EditCaps() const;
     // Takes the last change back, or makes the last one taken back again: records, z-order,
     // selection and the screen's parameters as they were. A step whose records are gone (the
@@ -181,9 +196,16 @@ public:
     void MouseMove(bool shift, int x, int y);
     void MouseUp(MouseButton button, bool shift, int x, int y);
     void DoubleClick(int x, int y);
+    // A press whose release will not come (a menu or a dialog took the mouse, the window lost
+    // the focus) ends where the mouse last was, as if the button came up there.
+    void EndPress();
     // True when the key was the window's.
-    // A held key's repeats continue its first press: the arrows' moves join one undo step.
-    bool KeyDown(DesignerKey key, KeyModifiers modifiers, bool repeat = false);
+    // A held key's repeats continue its first press: the arrows' moves join one undo step. So
+    // does a press of the same arrow `time` ms after the last one (within kKeyBurstMs), with no
+    // other input between: X11 sends a held key's repeats as release and press pairs, not
+    // always flagged as repeats.
+    bool KeyDown(DesignerKey key, KeyModifiers modifiers, bool repeat = false,
+                 std::optional<std::uint64_t> time = std::nullopt);
     void KeyUp(KeyModifiers modifiers);
 
     // A menu the last event asked for, taken by the view to run it; then MenuChosen.
@@ -199,8 +221,15 @@ public:
     bool TerminalPreview() const { return preview_; }
     void SetTerminalPreview(bool on);
     void SetPreviewCaseLayer(std::uint8_t layer) { previewCaseLayer_ = layer; }
+    // The variant the preview shows of each case construct (list order), as --case chooses one
+    // per construct: `variant` indexes the construct's variants, -1 gives the choice back to the
+    // case layer above.
+    void ChoosePreviewVariant(std::size_t construct, int variant);
+    std::vector<PreviewCase> PreviewCases() const;
     // The layers the preview shows.
     std::uint32_t PreviewLayers() const;
+    // The variant the preview shows of each construct.
+    std::vector<int> PreviewVariants(const std::vector<CaseConstruct>& constructs) const;
 
     // The grid, in LCD pixels (1..32): shown as dots and snapped to while on.
     void SetGrid(int step, bool on);
@@ -216,7 +245,7 @@ public:
     void ResizeSelection(int dw, int dh, bool continuesLast = false);
     // Every shown object that is not locked.
     void SelectAll();
-    // Copies of the selection one grid step right and down (as far as the LCD lets them), the
+    // Copies of the selection a grid step away (right and down, back where the LCD ends), the
     // copies selected; one change.
     void DuplicateSelection();
 
@@ -238,6 +267,11 @@ private:
     std::vector<TDBRecordObj*> SelectedRecords() const;
     void RecordStep(ChangeKind kind, bool continuesLast);
     void Restore(bool undo);
+    // The windows an undo (or redo) would close while they hold edits not applied: the user has
+    // each applied first or thrown away; false when the undo is not to be done.
+    bool SettleTypedInput(bool undo);
+    // A mouse press is under way: nothing is restored meanwhile.
+    bool PressUnderWay() const { return pressing_ || buttonDown_ || captured_ != nullptr; }
     // Builds the objects anew from the records, with these records' objects selected.
     void ReloadObjects(const std::vector<TDBRecordObj*>& selected);
     void MoveSelectionInOrder(bool toFront);
@@ -250,15 +284,21 @@ private:
     bool IsSelectedVisible(const TLCDObject& object) const;
     void DeselectAll(const TLCDObject* except = nullptr);
     void ApplyLayers();
-    void RefreshSelection(const TLCDObject* cause);
+    // Counts the selection and reports it when what the status bar shows of it changed (always
+    // when `force`d).
+    void RefreshSelection(const TLCDObject* cause, bool force = false);
     void UpdateSelectionFrame();
     void SelectByBand();
     void StoreEnums();
     // One object into its record, telling the windows open on the record when it changed.
     void Store(const SceneObject& entry, TDataBase& objects) const;
     void ReportPosition(const TLCDObject* object, int x, int y);
+    // What a cut or paste left undone, in the status line (Windows-1250; empty: nothing).
+    void SayOfClipboard(const std::string& text);
     void AskMenu(PopupMenu menu, int x, int y);
 
+    // A right press on a locked object: its menu, which unlocks it.
+    void LockedDown(TLCDObject& object, int x, int y);
     void ObjectDown(TLCDObject& object, MouseButton button, bool shift, int x, int y);
     void ObjectMove(TLCDObject& object, bool shift, int x, int y);
     void ObjectUp(TLCDObject& object, MouseButton button, bool shift, int x, int y);
@@ -275,6 +315,10 @@ private:
     std::vector<TLCDObject*> underCursor_;
     LcdRect selectionBounds_{};
     LcdCoords selectionLcd_{};
+    bool clipboardSaid_ = false;
+    // What the last report named: the kind (-1 none) and the marks.
+    int reportedKind_ = -1;
+    std::uint8_t reportedMarks_ = 0;
     int selectedCount_ = 0;
     int bandState_ = 0; // 0 none, 1 armed, 2 dragging
     LcdRect band_{};
@@ -283,6 +327,19 @@ private:
     bool groupMoving_ = false;
     bool buttonDown_ = false;
     bool shiftSelecting_ = false;
+    // Between MouseDown and MouseUp, with the button pressed and where the mouse last was.
+    bool pressing_ = false;
+    MouseButton pressButton_ = MouseButton::Left;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    // The last arrow press, while nothing else happened after it.
+    struct ArrowPress {
+        DesignerKey key;
+        KeyModifiers modifiers;
+        std::uint64_t time;
+        int changes;
+    };
+    std::optional<ArrowPress> lastArrow_;
     std::optional<std::pair<PopupMenu, std::pair<int, int>>> pendingMenu_;
     // The frames when a press began, to tell whether the drag changed the screen.
     std::vector<std::pair<TLCDObject*, Frame>> pressFrames_;
@@ -314,6 +371,12 @@ private:
     // the grid; the guide reached joins Guides().
     int SnapAxis(bool across, const LcdRect& box, DragEdges edges,
                  const std::vector<const TLCDObject*>& dragged);
+    // How far copies of `copies` go, in window pixels: where they are while that leaves them on
+    // the LCD, else onto it; landing exactly on objects of `present`, a grid step right and down
+    // (back on an axis where the LCD ends) and on past earlier copies while the LCD lets them.
+    // One rule for every copy: the paste and the duplicate.
+    std::pair<int, int> CopyOffset(const std::vector<const TLCDObject*>& copies,
+                                   const std::vector<const TLCDObject*>& present) const;
     // Puts a new object's top-left on the grid.
     void SnapToGridOnInsert(TLCDObject& object) const;
     void PaintGrid(Raster& raster) const;
@@ -332,6 +395,7 @@ private:
     std::vector<GuideLine> guides_;
     bool preview_ = false;
     std::uint8_t previewCaseLayer_ = kFirstCaseLayer;
+    std::vector<int> previewVariants_; // per case construct, -1 for none chosen
 };
 
 } // namespace panolcd

@@ -3,6 +3,7 @@
 
 #include "designer/screendesigner.h"
 
+#include "designer/selectiongeometry.h"
 #include "framework/persistence/streamable.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -49,17 +50,7 @@ void ScreenDesigner::SetGrid(int step, bool on) {
 }
 
 LcdRect ScreenDesigner::ReferenceBox(const TLCDObject& object) const {
-    const Frame f = object.Bounds();
-    const int m = object.Metrics().margin;
-    const int left = f.left + m;
-    const int top = f.top + m;
-    if (object.Kind == kObjPoint)
-        return {left, top, left + object.Zoom(), top + object.Zoom()};
-    if (object.Kind == kObjCircle) {
-        const int side = std::max(0, std::min(f.width, f.height) - 2 * m);
-        return {left, top, left + side, top + side};
-    }
-    return {left, top, f.left + f.width - m, f.top + f.height - m};
+    return ReferenceBoxOf(object);
 }
 
 LcdRect ScreenDesigner::LcdBox() const {
@@ -199,6 +190,64 @@ void ScreenDesigner::SnapToGridOnInsert(TLCDObject& object) const {
     object.SetBounds(f);
 }
 
+std::pair<int, int>
+ScreenDesigner::CopyOffset(const std::vector<const TLCDObject*>& copies,
+                           const std::vector<const TLCDObject*>& present) const {
+    if (copies.empty())
+        return {0, 0};
+    LcdRect box = ReferenceBox(*copies.front());
+    for (const TLCDObject* copy : copies)
+        box = box.United(ReferenceBox(*copy));
+    const LcdRect lcd = LcdBox();
+    const std::int64_t step = std::int64_t{gridStep_} * Zoom();
+    // In 64 bits: damaged records may place objects anywhere in the int range.
+    struct Axis {
+        std::int64_t begin, end, lcdBegin, lcdEnd;
+        // The offset nearest `offset` that keeps the span on the LCD; a span larger than the
+        // LCD starts where the LCD does.
+        std::int64_t Fit(std::int64_t offset) const {
+            if (end - begin > lcdEnd - lcdBegin)
+                return lcdBegin - begin;
+            return std::clamp(offset, lcdBegin - begin, lcdEnd - end);
+        }
+        // A step on, or back where on goes off the LCD; none when neither stays on it.
+        std::int64_t Away(std::int64_t offset, std::int64_t by) const {
+            if (end + offset + by <= lcdEnd)
+                return by;
+            return begin + offset - by >= lcdBegin ? -by : 0;
+        }
+    };
+    const Axis x{box.left, box.right, lcd.left, lcd.right};
+    const Axis y{box.top, box.bottom, lcd.top, lcd.bottom};
+    // The copies moved so would lie exactly on objects of their kinds already there.
+    const auto lands = [&](std::int64_t dx, std::int64_t dy) {
+        return std::ranges::any_of(copies, [&](const TLCDObject* copy) {
+            Frame f = copy->Bounds();
+            f.left = SaturateToInt(f.left + dx);
+            f.top = SaturateToInt(f.top + dy);
+            return std::ranges::any_of(present, [&](const TLCDObject* other) {
+                return other->Kind == copy->Kind && other->Bounds() == f;
+            });
+        });
+    };
+    std::int64_t dx = x.Fit(0);
+    std::int64_t dy = y.Fit(0);
+    const std::int64_t sx = x.Away(dx, step);
+    const std::int64_t sy = y.Away(dy, step);
+    if (lands(dx, dy) && (sx != 0 || sy != 0)) {
+        dx += sx;
+        dy += sy;
+        // Past the copies made before, as far as the LCD goes.
+        for (int i = 0;
+             i < 30 && lands(dx, dy) && x.Fit(dx + sx) == dx + sx && y.Fit(dy + sy) == dy + sy;
+             ++i) {
+            dx += sx;
+            dy += sy;
+        }
+    }
+    return {SaturateToInt(dx), SaturateToInt(dy)};
+}
+
 void ScreenDesigner::Nudge(int dx, int dy, bool continuesLast) {
     const std::vector<TLCDObject*> selected = SelectedVisible();
     if (selected.empty())
@@ -293,13 +342,12 @@ void ScreenDesigner::DuplicateSelection() {
     TDataBase* objects = ObjectsDatabase(false);
     if (originals.empty() || objects == nullptr)
         return;
-    LcdRect box = ReferenceBox(*originals.front());
-    for (const TLCDObject* object : originals)
-        box = box.United(ReferenceBox(*object));
-    const LcdRect lcd = LcdBox();
-    const int step = gridStep_ * Zoom();
-    const int dx = KeepInside(SpanOf(box, true), SpanOf(lcd, true), step);
-    const int dy = KeepInside(SpanOf(box, false), SpanOf(lcd, false), step);
+    std::vector<const TLCDObject*> present;
+    for (const SceneObject& entry : scene_.Objects())
+        present.push_back(entry.object.get());
+    // The originals are there: the copies go a grid step away.
+    const auto [dx, dy] =
+        CopyOffset(std::vector<const TLCDObject*>(originals.begin(), originals.end()), present);
     Change(ChangeKind::Duplicate, [&] {
         // The records hold what the window shows before they are copied.
         if (!StoreObjects())

@@ -172,6 +172,25 @@ bool ScreenEdit::Apply(TDataBase& objects, bool undo, RestoredState& state) {
     return true;
 }
 
+std::vector<LeavingRecord> ScreenEdit::Leaving(bool undo) const {
+    const Side& from = undo ? after_ : before_;
+    const Side& to = undo ? before_ : after_;
+    std::vector<LeavingRecord> leaving;
+    for (TDBRecordObj* record : from.order) {
+        if (!Holds(to.order, record))
+            leaving.push_back({objects_, record});
+    }
+    for (const Changed& change : changed_) {
+        for (const RecordImage::SubDatabase& sub : (undo ? change.before : change.after).subs) {
+            TDataBase* database = change.record->GetDBTidDataBase(sub.typeId);
+            for (int i = static_cast<int>(sub.records.size());
+                 database != nullptr && i < database->Count(); ++i)
+                leaving.push_back({database, database->Record(i)});
+        }
+    }
+    return leaving;
+}
+
 bool ScreenEdit::Absorb(ScreenEdit& later) {
     if (later.kind_ != kind_ || later.objects_ != objects_ || !parked_.empty() ||
         !later.parked_.empty() || after_.order != later.before_.order ||
@@ -231,6 +250,12 @@ ScreenHistory::Outcome ScreenHistory::Redo(TDataBase* objects, RestoredState& st
     }
     ++done_;
     return Outcome::Done;
+}
+
+std::vector<LeavingRecord> ScreenHistory::Leaving(bool undo) const {
+    if (undo ? !CanUndo() : !CanRedo())
+        return {};
+    return steps_[undo ? done_ - 1 : done_]->Leaving(undo);
 }
 
 void ScreenHistory::Clear() {

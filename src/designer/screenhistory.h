@@ -77,6 +77,12 @@ struct ScreenSnapshot {
 ScreenSnapshot TakeSnapshot(TDataBase* objects, std::vector<TDBRecordObj*> selected,
                             std::vector<std::uint8_t> screen);
 
+// A record an undo or a redo takes out of its database: the windows open on it close.
+struct LeavingRecord {
+    TDataBase* database = nullptr;
+    TDBRecordObj* record = nullptr;
+};
+
 // What a screen is given back by an undo or a redo, beyond its records.
 struct RestoredState {
     std::vector<TDBRecordObj*> selected;
@@ -101,6 +107,9 @@ public:
     // Puts the records as they were before the step (`undo`) or after it. False, and the
     // database untouched, when the records it needs are no longer there.
     bool Apply(TDataBase& objects, bool undo, RestoredState& state);
+    // The records Apply would take out: object records, and records of the sub-databases it
+    // cuts short.
+    std::vector<LeavingRecord> Leaving(bool undo) const;
     // Takes a later step of the same records into this one: both become one step. False when
     // it added or removed records or reordered them.
     bool Absorb(ScreenEdit& later);
@@ -146,6 +155,8 @@ public:
     enum class Outcome { Done, Nothing, Lost };
     Outcome Undo(TDataBase* objects, RestoredState& state);
     Outcome Redo(TDataBase* objects, RestoredState& state);
+    // The records the next undo or redo would take out of their databases.
+    std::vector<LeavingRecord> Leaving(bool undo) const;
     void Clear();
     std::size_t UndoCount() const { return done_; }
     std::size_t RedoCount() const { return steps_.size() - done_; }

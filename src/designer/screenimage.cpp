@@ -3,11 +3,11 @@
 #include "common/cp1250.h"
 #include "common/paths.h"
 #include "common/pngfile.h"
+#include "designer/pictureoutput.h"
 #include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/msgbox.h"
 #include "framework/environment/programfiles.h"
-#include "framework/exchange/safetycopy.h"
 #include "framework/records/dbrecord.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
@@ -103,32 +103,29 @@ std::vector<std::uint8_t> ContactSheetPng(const std::vector<SheetScreen>& screen
 
 std::optional<std::string> SaveScreenImageBesideProject(TDBRecordObj& screen, std::uint32_t layers,
                                                         bool helpMode) {
+    // The folder beside the project, where a replaced file may be the user's own: its previous
+    // version stays as the safety copy.
+    constexpr bool kSafetyCopy = true;
     const ScreenRecordView view(screen.RecData);
-    const std::string stem =
-        view.ScrSymb().empty() ? "Scr" + std::to_string(view.ScrNum()) : view.ScrSymb();
-    const std::string file = ExtractFilePath(ProjectFileName()) + stem + ".bmp";
-    const std::string refused = Utf8ToCp1250("Obrázek nelze uložit do ") + FileNameText(file);
-    if (IsInstalledFile(EnvCtx().settings, file)) {
-        MsgBox("", refused, mb::kIconError | mb::kOk);
+    const std::string project = ProjectFileName();
+    std::string file =
+        ExtractFilePath(project) + ScreenFileStem(view) + (helpMode ? "_help" : "") + ".bmp";
+    const auto refuse = [](const std::string& text) {
+        MsgBox("", FileNameText(text), mb::kIconError | mb::kOk);
         return std::nullopt;
-    }
+    };
+    const std::string refused = Utf8ToCp1250("Obrázek nelze uložit do ");
+    if (IsInstalledFile(EnvCtx().settings, file))
+        return refuse(refused + file);
+    if (auto failure = CheckPictureOutput(file, ProjectFiles(project), kSafetyCopy))
+        return refuse(refused + *failure);
     // Unscrolled, without the selection marks: what the LCD shows.
     ScreenScene still(1);
     still.Load(screen);
-    still.SetLayers(layers, helpMode);
-    const std::vector<std::uint8_t> bytes = ScreenBmp(still);
-    // Put in place whole, so that a failed write keeps the previous picture; no safety copy, the
-    // picture is made again at any time.
-    int code = 0;
-    std::unique_ptr<ReplacingFile> out = ReplacingFile::Create(file, code);
-    if (out != nullptr)
-        out->SetCopyName({});
-    if (out == nullptr ||
-        !out->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) ||
-        !out->Commit()) {
-        MsgBox("", refused, mb::kIconError | mb::kOk);
-        return std::nullopt;
-    }
+    still.SetLayers(still.Layers(), helpMode);
+    const std::vector<std::uint8_t> bytes = WriteMonoBmp(still.PaintLcd(layers).Image());
+    if (auto failure = WritePicture(file, bytes, kSafetyCopy))
+        return refuse(*failure);
     MsgBox("", Utf8ToCp1250("Uloženo do ") + FileNameText(file), mb::kIconInformation | mb::kOk);
     return file;
 }

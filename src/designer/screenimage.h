@@ -30,9 +30,10 @@ struct SheetScreen {
 std::vector<std::uint8_t> ContactSheetPng(const std::vector<SheetScreen>& screens, int zoom,
                                           const GuiTextRenderer* text);
 
-// The screen at zoom 1 as the LCD shows it with these layers, into the project's folder as its
-// identifier + ".bmp" ("Scr" + its number without one); the file written, or none after the user
-// was told why.
+// The screen at zoom 1 as the LCD shows it with these layers, into the project's folder under
+// the name --render gives it (ScreenFileStem, "_help" in help mode, ".bmp") and by its rules
+// (CheckPictureOutput), a replaced file kept as its safety copy; the user is told where it went.
+// The file written, or none after the user was told why.
 std::optional<std::string> SaveScreenImageBesideProject(TDBRecordObj& screen, std::uint32_t layers,
                                                         bool helpMode);
 

@@ -13,10 +13,24 @@ void ScreenDesigner::MouseDown(MouseButton button, bool shift, int x, int y) {
     pendingMenu_.reset();
     if (preview_)
         return;
+    // A press whose release never came ends first.
+    EndPress();
+    lastArrow_.reset();
+    pressing_ = true;
+    pressButton_ = button;
+    lastX_ = x;
+    lastY_ = y;
     pressFrames_.clear();
     for (const SceneObject& entry : scene_.Objects())
         pressFrames_.emplace_back(entry.object.get(), entry.object->Bounds());
-    TLCDObject* target = scene_.Stack().ObjectAt(x, y);
+    // The right button reaches locked objects too, for their menu.
+    TLCDObject* target = button == MouseButton::Right ? scene_.Stack().ObjectUnder(x, y)
+                                                      : scene_.Stack().ObjectAt(x, y);
+    if (target != nullptr && target->Locked()) {
+        LockedDown(*target, x, y);
+        EndPress();
+        return;
+    }
     if (target != nullptr) {
         captured_ = target;
         const Frame f = target->Bounds();
@@ -31,6 +45,14 @@ void ScreenDesigner::MouseDown(MouseButton button, bool shift, int x, int y) {
             UpdateSelectionFrame();
     }
     host_.Invalidate();
+    // The menu takes the mouse: its release never comes here.
+    if (pendingMenu_)
+        EndPress();
+}
+
+void ScreenDesigner::EndPress() {
+    if (pressing_)
+        MouseUp(pressButton_, false, lastX_, lastY_);
 }
 
 void ScreenDesigner::MouseMove(bool shift, int x, int y) {
@@ -44,7 +66,15 @@ void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
     if (!modifiers.shift)
         shiftAtPress_ = false; // a Shift pressed from now on holds the drag to one axis
     guides_.clear();
-    TLCDObject* target = captured_ != nullptr ? captured_ : scene_.Stack().ObjectAt(x, y);
+    if (pressing_) {
+        lastX_ = x;
+        lastY_ = y;
+    }
+    // A band follows the mouse over objects too.
+    const bool banding = captured_ == nullptr && bandState_ != 0 && buttonDown_;
+    TLCDObject* target = captured_ != nullptr ? captured_
+                         : banding            ? nullptr
+                                              : scene_.Stack().ObjectAt(x, y);
     if (target == nullptr) {
         EmptyMove(x, y);
         host_.SetCursor(bandState_ == 2 ? Cursor::Arrow : Cursor::Cross);
@@ -65,8 +95,10 @@ void ScreenDesigner::MouseMove(KeyModifiers modifiers, int x, int y) {
 }
 
 void ScreenDesigner::MouseUp(MouseButton button, bool shift, int x, int y) {
-    if (preview_)
+    // A release whose press already ended (EndPress) has nothing left to do.
+    if (preview_ || !pressing_)
         return;
+    pressing_ = false;
     TLCDObject* target = captured_;
     captured_ = nullptr;
     dragged_ = nullptr;
@@ -92,6 +124,17 @@ void ScreenDesigner::DoubleClick(int x, int y) {
         return;
     if (TLCDObject* target = scene_.Stack().ObjectAt(x, y))
         target->DoubleClick();
+}
+
+void ScreenDesigner::LockedDown(TLCDObject& object, int x, int y) {
+    ReportPosition(nullptr, x, y);
+    DeselectAll();
+    current_ = &object;
+    underCursor_.clear();
+    RefreshSelection(nullptr);
+    UpdateSelectionFrame();
+    AskMenu(PopupMenu::LockedObject, x, y);
+    host_.Invalidate();
 }
 
 void ScreenDesigner::ObjectDown(TLCDObject& object, MouseButton button, bool shift, int x, int y) {
@@ -233,9 +276,21 @@ void ScreenDesigner::SelectByBand() {
     host_.SetCursor(Cursor::Cross);
 }
 
-bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
+bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat,
+                             std::optional<std::uint64_t> time) {
+    const bool arrow = key == DesignerKey::Left || key == DesignerKey::Right ||
+                       key == DesignerKey::Up || key == DesignerKey::Down;
+    std::optional<ArrowPress> last;
+    last.swap(lastArrow_);
+    if (!arrow)
+        last.reset();
     if (key == DesignerKey::F12 && mods.None()) {
         SetTerminalPreview(!preview_);
+        return true;
+    }
+    // The picture of what the terminal shows, the same with the preview on or off.
+    if (key == DesignerKey::F11 && mods.ctrl) {
+        SaveScreenImage();
         return true;
     }
     // In the preview the window only scrolls: the arrows go to the scroll bars.
@@ -255,11 +310,6 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
             Copy();
         else
             return false;
-        return true;
-    case DesignerKey::F11:
-        if (!mods.ctrl)
-            return false;
-        SaveScreenImage();
         return true;
     case DesignerKey::Enter:
     case DesignerKey::Escape:
@@ -285,10 +335,15 @@ bool ScreenDesigner::KeyDown(DesignerKey key, KeyModifiers mods, bool repeat) {
         const int step = mods.shift ? gridStep_ : 1;
         const int dx = key == DesignerKey::Left ? -step : key == DesignerKey::Right ? step : 0;
         const int dy = key == DesignerKey::Up ? -step : key == DesignerKey::Down ? step : 0;
+        const bool burst = time && last && last->key == key && last->modifiers == mods &&
+                           last->changes == changeCount_ && *time >= last->time &&
+                           *time - last->time <= kKeyBurstMs;
         if (mods.ctrl)
-            ResizeSelection(dx, dy, repeat);
+            ResizeSelection(dx, dy, repeat || burst);
         else
-            Nudge(dx, dy, repeat);
+            Nudge(dx, dy, repeat || burst);
+        if (time)
+            lastArrow_ = ArrowPress{key, mods, *time, changeCount_};
         return true;
     }
     case DesignerKey::Y:

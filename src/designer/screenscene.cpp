@@ -4,10 +4,12 @@
 #include "designer/designermarks.h"
 #include "designer/graphicobjects.h"
 #include "designer/lcddraw.h"
+#include "designer/terminalview.h"
 #include "designer/textobjects.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
 #include "project/dbtypes.h"
+#include "project/generatedobjects.h"
 #include "project/projectcontext.h"
 #include "project/projectrecords.h"
 
@@ -81,12 +83,16 @@ void ScreenScene::SetLayers(std::uint32_t layers, bool helpMode) {
 }
 
 const BmpImage* ScreenScene::ShownBitmapFor(std::uint32_t layers) const {
+    return ShownBitmapFor(layers, ~std::uint32_t{0});
+}
+
+const BmpImage* ScreenScene::ShownBitmapFor(std::uint32_t layers, std::uint32_t caseLayers) const {
     if ((layers & kBitmapLayerBit) == 0)
         return nullptr;
     if ((layers & kCaseLayerBits) != 0) {
         for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
             const auto* caseBitmap = dynamic_cast<const TLCDCaseBmpObj*>(it->object.get());
-            if (caseBitmap == nullptr || !caseBitmap->IsShownFor(layers, helpMode_))
+            if (caseBitmap == nullptr || !caseBitmap->IsShownFor(layers & caseLayers, helpMode_))
                 continue;
             if (const BmpImage* bitmap = caseBitmap->Bitmap())
                 return bitmap;
@@ -133,7 +139,7 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
     for (TLCDObject* object : stack_.PaintOrder()) {
         if (!object->Visible)
             continue;
-        Painter painter(raster, object->WindowRect(), text);
+        Painter painter(raster, object->PaintArea(), text);
         object->Paint(painter);
         if (const auto mark = marked.find(object); mark != marked.end())
             PaintMarks(raster, object->WindowRect(), mark->second, scroll_, z, lcd);
@@ -141,10 +147,15 @@ void ScreenScene::Paint(Raster& raster, const GuiTextRenderer* text) const {
 }
 
 LcdImage ScreenScene::PaintLcd(std::uint32_t layers) const {
+    // Only what the generator writes: nothing of a layer it leaves out, nor of a case layer no
+    // construct switches to; an enumeration is written whatever its layer.
+    const std::uint32_t switched = SwitchedCaseLayers(CaseConstructs(objects_, helpMode_));
     LcdImage image(ProjectCtx().lcdSize);
-    PaintBitmap(image, ShownBitmapFor(layers), 1, 0, 0);
+    PaintBitmap(image, ShownBitmapFor(layers, switched), 1, 0, 0);
     for (TLCDObject* object : stack_.PaintOrder()) {
-        if (object->IsShownFor(layers, helpMode_))
+        if (object->OnHelpScreen() == helpMode_ &&
+            WrittenOnLayer(object->Kind, object->Layer, switched) &&
+            (object->Kind == kObjEnum || object->IsShownFor(layers, helpMode_)))
             object->PaintLcd(image, scroll_);
     }
     return image;

@@ -76,7 +76,7 @@ public:
     // The window's client area from the scroll position: bitmap, LCD edges, objects back to
     // front. `text` draws the command boxes' texts.
     void Paint(Raster& raster, const GuiTextRenderer* text) const;
-    // What the terminal shows.
+    // What the terminal shows: of the layers shown, the objects the generator writes.
     LcdImage PaintLcd() const { return PaintLcd(layers_); }
     // The same with other layers shown (of the help mode the scene is in); the scene's own
     // layers and its objects stay as they are.
@@ -85,6 +85,8 @@ public:
     static LcdRect LcdArea(int zoom);
 
 private:
+    // Of the case bitmaps only those on `caseLayers`.
+    const BmpImage* ShownBitmapFor(std::uint32_t layers, std::uint32_t caseLayers) const;
     void PaintBitmap(LcdCanvas& canvas, const BmpImage* bitmap, int zoom, std::int64_t originX,
                      std::int64_t originY) const;
 

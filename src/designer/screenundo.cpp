@@ -4,9 +4,12 @@
 #include "designer/screendesigner.h"
 
 #include "common/cp1250.h"
+#include "framework/environment/msgbox.h"
 #include "framework/records/database.h"
+#include "framework/records/dblinks.h"
 #include "framework/records/dbrecord.h"
 #include "framework/windows/commands.h"
+#include "framework/windows/udbedit.h"
 #include "project/projectrecords.h"
 
 #include <algorithm>
@@ -79,9 +82,9 @@ std::uint32_t ScreenDesigner::EditCaps() const {
     if (preview_)
         return cap::kHelp;
     std::uint32_t caps = kScreenEditCaps;
-    if (history_.CanUndo())
+    if (history_.CanUndo() && !PressUnderWay())
         caps |= cap::kUndo;
-    if (history_.CanRedo())
+    if (history_.CanRedo() && !PressUnderWay())
         caps |= cap::kRedo;
     return caps;
 }
@@ -97,10 +100,14 @@ void ScreenDesigner::Redo() {
 void ScreenDesigner::Restore(bool undo) {
     // Not in the middle of a drag (its objects would change under the mouse), nor in the
     // preview, which shows the screen as it is.
-    if (preview_ || buttonDown_ || captured_ != nullptr)
+    if (preview_ || PressUnderWay())
+        return;
+    lastArrow_.reset();
+    if (!SettleTypedInput(undo))
         return;
     // What the objects show now must be in the records before they are compared or replaced.
     TDataBase* objects = ObjectsDatabase(false);
+    const ScreenSnapshot was = TakeSnapshot(objects, {}, {});
     RestoredState state;
     ++ownChanges_;
     const ScreenHistory::Outcome outcome =
@@ -123,10 +130,16 @@ void ScreenDesigner::Restore(bool undo) {
         host_.StoreScreenRecord();
     }
     ReloadObjects(state.selected);
-    // The windows open on the records show them as they are again.
+    // The windows open on the records the step changed show them as they are again; the others
+    // keep what was typed into them.
     if (TDataBase* restored = ObjectsDatabase(false)) {
         for (int i = 0; i < restored->Count(); ++i) {
-            if (TDBRecordObj* record = restored->Record(i))
+            TDBRecordObj* record = restored->Record(i);
+            if (record == nullptr)
+                continue;
+            const auto at = std::ranges::find(was.order, record);
+            if (at == was.order.end() ||
+                !(was.images[static_cast<std::size_t>(at - was.order.begin())] == ImageOf(*record)))
                 restored->EditLinks->UpDateEdits(nullptr, *record);
         }
     }
@@ -134,6 +147,58 @@ void ScreenDesigner::Restore(bool undo) {
     WatchObjects();
     snapshot_ = Snapshot();
     host_.Invalidate();
+}
+
+bool ScreenDesigner::SettleTypedInput(bool undo) {
+    bool applied = false;
+    // Input already applied when the user then keeps the undo from happening is a step of its
+    // own.
+    const auto refuse = [&] {
+        if (applied)
+            RecordStep(ChangeKind::Construct, false);
+        return false;
+    };
+    for (const LeavingRecord& leaving : history_.Leaving(undo)) {
+        if (leaving.database == nullptr || leaving.database->EditLinks == nullptr)
+            continue;
+        // Gathered first: applying changes the database's links.
+        std::vector<TUDBEdit_Validator*> typed;
+        const TDBEditValidatorsColl& links = *leaving.database->EditLinks;
+        for (int i = 0; i < links.Count(); ++i) {
+            const TDBEditValidatorLink* link = links.Link(i);
+            auto* edit = link != nullptr && link->Record == leaving.record
+                             ? dynamic_cast<TUDBEdit_Validator*>(link->Validator)
+                             : nullptr;
+            if (edit != nullptr && edit->PanelModified())
+                typed.push_back(edit);
+        }
+        for (TUDBEdit_Validator* edit : typed) {
+            const std::string caption = edit->Window() != nullptr ? edit->Window()->Caption() : "";
+            const std::string text =
+                Utf8ToCp1250(undo ? "Zpět zavře okno „" : "Znovu zavře okno „") + caption +
+                Utf8ToCp1250(undo ? "“ s nepoužitými úpravami.\r\nPoužít je (Ano), zahodit (Ne), "
+                                    "nebo Zpět zrušit (Storno)?"
+                                  : "“ s nepoužitými úpravami.\r\nPoužít je (Ano), zahodit (Ne), "
+                                    "nebo Znovu zrušit (Storno)?");
+            switch (MsgBox("", text, mb::kIconQuestion | mb::kYesNoCancel | mb::kDefaultCancel)) {
+            case MsgResult::Yes: {
+                // Part of the undo, not a step of its own.
+                ++ownChanges_;
+                const bool stored = edit->Apply();
+                --ownChanges_;
+                if (!stored)
+                    return refuse(); // the window said why
+                applied = true;
+                break;
+            }
+            case MsgResult::No:
+                break;
+            default:
+                return refuse();
+            }
+        }
+    }
+    return true;
 }
 
 void ScreenDesigner::ReloadObjects(const std::vector<TDBRecordObj*>& selected) {

@@ -1,8 +1,11 @@
 #include "designer/selectiongeometry.h"
 
 #include "designer/graphicobjects.h"
+#include "designer/textobjects.h"
+#include "project/projectcontext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace panolcd {
@@ -12,6 +15,13 @@ namespace {
 struct Reference {
     int left, top, width, height;
 };
+
+// A text drawn in a font the designer can measure takes the font's size whatever its frame says:
+// a size given to it would not outlive the screen's next reload.
+bool SizedByFont(const TLCDObject& object) {
+    const auto* text = dynamic_cast<const TLCDTextObj*>(&object);
+    return text != nullptr && text->Font().Measurable();
+}
 
 Reference ReferenceOf(const TLCDObject& object) {
     const Frame f = object.Bounds();
@@ -44,12 +54,33 @@ void PlaceAt(TLCDObject& object, std::optional<int> left, std::optional<int> top
 
 } // namespace
 
+LcdRect ReferenceBoxOf(const TLCDObject& object) {
+    // In 64 bits: damaged records may place objects anywhere in the int range.
+    const Frame f = object.Bounds();
+    const std::int64_t m = object.Metrics().margin;
+    const std::int64_t left = std::int64_t{f.left} + m;
+    const std::int64_t top = std::int64_t{f.top} + m;
+    std::int64_t right = std::int64_t{f.left} + f.width - m;
+    std::int64_t bottom = std::int64_t{f.top} + f.height - m;
+    if (object.Kind == kObjPoint) {
+        right = left + object.Zoom();
+        bottom = top + object.Zoom();
+    } else if (object.Kind == kObjCircle) {
+        const std::int64_t side = std::max<std::int64_t>(0, std::min(f.width, f.height) - 2 * m);
+        right = left + side;
+        bottom = top + side;
+    }
+    return {SaturateToInt(left), SaturateToInt(top), SaturateToInt(right), SaturateToInt(bottom)};
+}
+
 void AlignObjects(const std::vector<TLCDObject*>& selected, int horizontal, int vertical, int zoom,
                   Scroll scroll) {
     if (selected.empty())
         return;
-    const int lcdMiddleX = 120 * zoom - scroll.h;
-    const int lcdMiddleY = 64 * zoom - scroll.v;
+    // The middle of the project's terminal's LCD.
+    const LcdSize lcd = ProjectCtx().lcdSize;
+    const int lcdMiddleX = lcd.width / 2 * zoom - scroll.h;
+    const int lcdMiddleY = lcd.height / 2 * zoom - scroll.v;
     for (const bool across : {true, false}) {
         const int mode = across ? horizontal : vertical;
         const auto start = [&](const TLCDObject* o) {
@@ -140,6 +171,8 @@ void SizeObjects(const std::vector<TLCDObject*>& selected, int widthMode, int he
             if (chosen <= 0)
                 continue;
             for (TLCDObject* o : selected) {
+                if (SizedByFont(*o))
+                    continue;
                 Frame f = o->Bounds();
                 if (o->Kind == kObjCircle)
                     f.width = f.height = chosen;

@@ -9,6 +9,10 @@
 
 namespace panolcd {
 
+// The window pixels of what an object draws on the LCD: a point's pixel, a circle's square, the
+// inner area of its frame for the others.
+LcdRect ReferenceBoxOf(const TLCDObject& object);
+
 // Horizontal then vertical mode: 1 first edges together, 2 centres to the middle object's, 3 far
 // edges together, 4 spread between the first and the last, 5 centred on the LCD as shown.
 void AlignObjects(const std::vector<TLCDObject*>& objects, int horizontal, int vertical, int zoom,

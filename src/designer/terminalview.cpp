@@ -30,10 +30,14 @@ std::optional<int> Number(std::string_view text) {
 } // namespace
 
 std::vector<CaseConstruct> CaseConstructs(const ScreenScene& scene) {
+    return CaseConstructs(scene.Objects(), scene.HelpMode());
+}
+
+std::vector<CaseConstruct> CaseConstructs(const std::vector<SceneObject>& objects, bool help) {
     std::vector<CaseConstruct> constructs;
-    for (const SceneObject& entry : scene.Objects()) {
+    for (const SceneObject& entry : objects) {
         const auto* box = dynamic_cast<const TLCDCaseObj*>(entry.object.get());
-        if (box == nullptr || entry.record == nullptr || box->OnHelpScreen() != scene.HelpMode())
+        if (box == nullptr || entry.record == nullptr || box->OnHelpScreen() != help)
             continue;
         CaseConstruct construct{box->ControlVariable, {}};
         if (TDataBase* variants = entry.record->GetDBTidDataBase(kDBCaseVariants)) {
@@ -49,6 +53,14 @@ std::vector<CaseConstruct> CaseConstructs(const ScreenScene& scene) {
         constructs.push_back(std::move(construct));
     }
     return constructs;
+}
+
+std::uint32_t SwitchedCaseLayers(const std::vector<CaseConstruct>& constructs) {
+    std::uint32_t layers = 0;
+    for (const CaseConstruct& construct : constructs)
+        for (const CaseVariant& variant : construct.variants)
+            layers |= std::uint32_t{1} << variant.layer;
+    return layers;
 }
 
 std::uint32_t TerminalLayers(const std::vector<CaseConstruct>& constructs, std::uint32_t chosen,

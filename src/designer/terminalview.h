@@ -28,6 +28,10 @@ struct CaseConstruct {
 // The case constructs of the screen the scene shows (the help screen's in help mode), in the
 // screen's list order; variants outside the case layers are left out.
 std::vector<CaseConstruct> CaseConstructs(const ScreenScene& scene);
+// The same of the screen proper or of its help screen.
+std::vector<CaseConstruct> CaseConstructs(const std::vector<SceneObject>& objects, bool help);
+// The case layers the constructs switch to: the only ones whose objects the generator writes.
+std::uint32_t SwitchedCaseLayers(const std::vector<CaseConstruct>& constructs);
 
 // What the terminal shows: the bitmap, text and graphics layers and, of each construct, the
 // first variant whose layer is in `chosen`, else the first whose layer is in `shown`, else its

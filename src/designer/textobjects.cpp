@@ -29,11 +29,27 @@ void TLCDTextObj::PaintContent(Painter& painter) {
         return;
     const LcdRect inner = InnerArea();
     const Brush brush = Locked() ? Brush{false, Colour::Silver} : Look.brush;
-    DrawText(painter, inner, inner.left, inner.top, ToLcdBrush(brush), Zoom(), font, DisplayText);
-    // A glyph's ink may reach past its width into the next cell, and the terminal keeps it, as
-    // the LCD picture does: the cells' background must not cover it, so the ink goes on last.
+    // The cells' background inside the frame; the ink on top of it, all of it, as the terminal
+    // prints it: a glyph's ink may reach past its width into the next cell and past the frame.
     if (!brush.clear)
-        DrawText(painter, inner, inner.left, inner.top, LcdBrush{}, Zoom(), font, DisplayText);
+        DrawText(painter, inner, inner.left, inner.top, ToLcdBrush(brush), Zoom(), font,
+                 DisplayText);
+    PrintText(painter, inner.left, inner.top, Zoom(), font, DisplayText);
+}
+
+LcdRect TLCDTextObj::PaintArea() const {
+    const LcdRect frame = WindowRect();
+    const FontView font = font_.Font();
+    const int z = Zoom();
+    if (font.Empty() || z <= 0)
+        return frame;
+    const LcdRect inner = InnerArea();
+    const std::int64_t left = std::int64_t{frame.left} + inner.left;
+    const std::int64_t top = std::int64_t{frame.top} + inner.top;
+    const LcdRect ink{frame.left, frame.top,
+                      SaturateToInt(left + std::int64_t{TextInkWidth(font, DisplayText)} * z),
+                      SaturateToInt(top + std::int64_t{font.CellHeight()} * z)};
+    return frame.United(ink);
 }
 
 void TLCDTextObj::PaintLcd(LcdCanvas& lcd, Scroll scroll) const {
@@ -41,12 +57,7 @@ void TLCDTextObj::PaintLcd(LcdCanvas& lcd, Scroll scroll) const {
     if (font.Empty() || Zoom() <= 0)
         return;
     const LcdCoords at = FrameToRecord(scroll, Bounds());
-    const LcdRect inner = InnerArea();
-    const int z = Zoom();
-    const LcdRect clip{at.x1, at.y1,
-                       SaturateToInt(std::int64_t{at.x1} + (inner.right - inner.left) / z),
-                       SaturateToInt(std::int64_t{at.y1} + (inner.bottom - inner.top) / z)};
-    DrawText(lcd, clip, at.x1, at.y1, LcdBrush{}, 1, font, DisplayText);
+    PrintText(lcd, at.x1, at.y1, 1, font, DisplayText);
 }
 
 void TLCDTextObj::LoadFromRecord(std::span<std::uint8_t> record, const ObjectLook& look,

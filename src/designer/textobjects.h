@@ -26,6 +26,8 @@ public:
 
     void PaintContent(Painter& painter) override;
     void PaintLcd(LcdCanvas& lcd, Scroll scroll) const override;
+    // The frame and all the ink of the text, which may reach past it.
+    LcdRect PaintArea() const override;
     void LoadFromRecord(std::span<std::uint8_t> record, const ObjectLook& look, Scroll scroll,
                         bool skipGeometry) override;
     LcdCoords FrameToRecord(Scroll scroll, const Frame& frame) const override;

@@ -32,11 +32,7 @@ std::string WithCrLfBreaks(std::string_view text) {
 }
 
 std::int32_t SmartEditCore::ColumnOf(std::size_t offset) {
-    const std::size_t start = text_.LineStart(text_.LineOf(offset));
-    std::int32_t column = 0;
-    for (std::size_t at = start; at < offset; ++at)
-        column = text_.At(at) == '\t' ? (column / tabSize + 1) * tabSize : column + 1;
-    return column;
+    return text_.ColumnOf(offset, tabSize);
 }
 
 std::int32_t SmartEditCore::LineIndent(std::size_t line) {
@@ -262,6 +258,10 @@ void SmartEditCore::AfterCommand(int code, std::int32_t lineBefore, bool lineCha
         HideSelection();
     if (lineChanged)
         changedLine_ = lineBefore;
+    // An undo or redo gives back a text as it was: trimming it would be a new edit, which
+    // empties the redo list and takes blanks the user kept.
+    if (code == 10 || code == 11)
+        changedLine_ = -1;
     const std::int32_t line = CaretLine();
     // A changed line the caret left loses its trailing blanks; one only passed over keeps them.
     if ((options & eo::kKeepBlanks) == 0 && changedLine_ >= 0 && changedLine_ != line &&
@@ -502,8 +502,8 @@ void SmartEditCore::RunCommand(int code) {
                     const auto count = static_cast<std::size_t>(text_.blockEnd - text_.blockBegin);
                     const std::string moved = SelectedText();
                     std::size_t target = caret_;
-                    if (target > begin && target < begin + count)
-                        break; // inside the block: nowhere to move it
+                    if (target >= begin && target <= begin + count)
+                        break; // onto itself or inside: it stays, and so does the text
                     MoveTo(begin);
                     DeleteAfterCaret(count);
                     if (target >= begin + count)

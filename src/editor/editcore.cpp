@@ -356,14 +356,12 @@ bool SmartEditCore::Redo() {
 }
 
 void SmartEditCore::Load(const std::string& name) {
+    // Read aside first: a file that cannot be read (too long, unreadable) leaves the text, its
+    // history and its name as they were.
+    TextBuffer loaded;
+    loaded.Load(name);
     Clear();
-    try {
-        text_.Load(name);
-    } catch (...) {
-        // Unnamed after a failed load: Save must ask for a name.
-        SetFileName("Noname");
-        throw;
-    }
+    text_ = std::move(loaded);
     SetFileName(name);
     text_.modified = false;
 }

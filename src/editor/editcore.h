@@ -144,6 +144,7 @@ public:
     TextBuffer& Text() { return text_; }
     const TextBuffer& Text() const { return text_; }
     TEditHistory& History() { return history_; }
+    const TEditHistory& History() const { return history_; }
 
     // The kind of editor: its elements, schemes and highlighter. The plain one by default; a new
     // one brings its default element map.
@@ -258,6 +259,7 @@ public:
 
     // Empty text and history, the caret at the start, no selection, bookmarks or file name.
     void Clear();
+    // ESmartEditError when the file cannot be read; nothing changes then.
     void Load(const std::string& name);
     void Save(const std::string& name);
 

@@ -13,6 +13,8 @@
 #include "framework/windows/windowscontext.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace panolcd {
 namespace {
@@ -22,11 +24,10 @@ MsgResult WindowMessage(std::string_view text, unsigned flags) {
     return CaptionedMsgBox(kProgramTitle, text, flags);
 }
 
-// The editable ones answer undo and redo (0x03) with their own history.
 const EditorWindowTraits kTraits[] = {
-    {"Projekt: ", FileRecId::Prg, "Noname", false, help_topic::kPrgEditor, 0x47B},
-    {"Obrazovky: ", FileRecId::Pri, "noname", true, help_topic::kPriViewer, 0x410},
-    {"Editor: ", FileRecId::Ed, "Noname", false, help_topic::kGeneralEditor, 0x47B},
+    {"Projekt: ", FileRecId::Prg, "Noname", false, help_topic::kPrgEditor},
+    {"Obrazovky: ", FileRecId::Pri, "noname", true, help_topic::kPriViewer},
+    {"Editor: ", FileRecId::Ed, "Noname", false, help_topic::kGeneralEditor},
 };
 
 // The file part without its extension, with ".PR": C:\A\OLD.PRG gives OLD.PR.
@@ -53,6 +54,21 @@ VornEditWindow::VornEditWindow(EditorWindowKind kind, SmartEditCore& editor,
                                VornBasicSyntax& syntax, EditorWindowPort& port,
                                TPanoEditNameObject* settings)
     : kind_(kind), editor_(editor), syntax_(syntax), port_(port), settings_(settings) {}
+
+std::uint32_t VornEditWindow::EditCaps() const {
+    std::uint32_t caps = cap::kHelp;
+    const bool editable = kind_ != EditorWindowKind::Pri && !editor_.readOnly;
+    if (editor_.HasSelection())
+        caps |= editable ? cap::kCopy | cap::kCut | cap::kDelete : cap::kCopy;
+    if (!editable)
+        return caps;
+    caps |= cap::kPaste;
+    if (editor_.History().UndoCount() > 0)
+        caps |= cap::kUndo;
+    if (editor_.History().RedoCount() > 0)
+        caps |= cap::kRedo;
+    return caps;
+}
 
 void VornEditWindow::Start() {
     SetCaptionTo("");
@@ -233,33 +249,40 @@ std::uint32_t VornEditWindow::FileCommand(FileRecId record) {
     return 0;
 }
 
-void VornEditWindow::LoadFile(const std::string& name) {
+bool VornEditWindow::LoadFile(const std::string& name) {
+    if (!name.empty() && FileExistsAnyCase(name)) {
+        const bool empty = IsNoname() && editor_.Text().Length() == 0 && !editor_.Text().modified;
+        try {
+            editor_.Load(ExistingSpelling(name));
+        } catch (const std::exception& e) {
+            WindowMessage("Soubor " + name + Utf8ToCp1250(" nelze načíst: ") + e.what(),
+                          mb::kIconError);
+            // A window opened for this file would stay as an empty "Noname".
+            if (empty)
+                CloseWithoutAsking();
+            else
+                port_.RefreshEditor();
+            return false;
+        }
+        SetCaptionTo(editor_.FileName());
+        RememberFileOnDisk();
+        port_.RefreshEditor();
+        return true;
+    }
     editor_.Clear();
     editor_.SetFileName(Traits().initialName);
     SetCaptionTo(kNonameFile);
     if (name.empty()) {
         port_.RefreshEditor();
-        return;
+        return true;
     }
-    if (FileExistsAnyCase(name)) {
-        const std::string existing = ExistingSpelling(name);
-        try {
-            editor_.Load(existing);
-            SetCaptionTo(editor_.FileName());
-        } catch (const std::exception&) {
-            WindowMessage("Soubor " + name + Utf8ToCp1250(" nelze načíst"), mb::kIconError);
-            editor_.Clear();
-            editor_.SetFileName(Traits().initialName);
-            SetCaptionTo(kNonameFile);
-        }
-    } else {
-        editor_.SetFileName(name);
-        SetCaptionTo(name);
-        if (!SameTextAscii(name, kNonameFile))
-            WindowMessage("Soubor " + name + " neexistuje", mb::kIconError);
-    }
+    editor_.SetFileName(name);
+    SetCaptionTo(name);
+    if (!SameTextAscii(name, kNonameFile))
+        WindowMessage("Soubor " + name + " neexistuje", mb::kIconError);
     RememberFileOnDisk();
     port_.RefreshEditor();
+    return true;
 }
 
 void VornEditWindow::NewFile(const std::string& name) {
@@ -306,7 +329,11 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
     // Asked once per version, also while the question is open and activations come and go.
     askedStamp_ = now;
     const char* lost = editor_.Text().modified ? ", úpravy v tomto okně se ztratí" : "";
-    const std::string question = "Soubor " + editor_.FileName() + " " +
+    // Asked from another window's save: this window comes forward and is named.
+    port_.BringForward();
+    const std::string question = Utf8ToCp1250("Okno „") + Traits().captionPrefix +
+                                 editor_.FileName() + Utf8ToCp1250("“:\nSoubor ") +
+                                 editor_.FileName() + " " +
                                  Utf8ToCp1250(std::string(cause) + ".\nAno – načíst jej znovu" +
                                               lost + "\nNe – ponechat text okna jako neuložený");
     const unsigned keepEdits = *lost != '\0' ? mb::kDefaultNo : 0;
@@ -322,7 +349,31 @@ void VornEditWindow::OfferReload(const FileStamp& now, const char* cause) {
 
 void VornEditWindow::ReloadOwnFile() {
     const std::string name = editor_.FileName(); // a copy: loading clears it first
-    LoadFile(name);
+    // Places by line and column: the offsets mean nothing in the text read anew.
+    TextBuffer& text = editor_.Text();
+    const auto placeOf = [&](std::size_t offset) {
+        return std::pair{static_cast<std::int32_t>(text.LineOf(offset)), editor_.ColumnOf(offset)};
+    };
+    const auto caret = placeOf(editor_.CaretOffset());
+    const std::int32_t top = editor_.topLine;
+    std::array<std::optional<std::pair<std::int32_t, std::int32_t>>, TextBuffer::kBookmarks> marks;
+    for (int mark = 0; mark < TextBuffer::kBookmarks; ++mark) {
+        if (const std::int32_t at = editor_.BookmarkOffset(mark); at >= 0)
+            marks[static_cast<std::size_t>(mark)] = placeOf(static_cast<std::size_t>(at));
+    }
+    if (!LoadFile(name))
+        return;
+    const auto last = static_cast<std::int32_t>(std::min<std::size_t>(text.LineCount(), INT32_MAX));
+    // A caret move is an undo step; the text read anew has no history to go back to.
+    editor_.SetCaret(caret.second, std::min(caret.first, last));
+    editor_.History().Clear();
+    editor_.topLine = std::clamp(top, 0, editor_.LastTopLine());
+    for (std::size_t mark = 0; mark < marks.size(); ++mark) {
+        if (marks[mark] && marks[mark]->first <= last)
+            text.bookmarks[mark] = static_cast<std::int32_t>(
+                editor_.OffsetAt(marks[mark]->second, marks[mark]->first));
+    }
+    port_.RefreshEditor();
 }
 
 bool VornEditWindow::Save(bool fromMain) {
@@ -366,8 +417,9 @@ bool VornEditWindow::WriteTo(const std::string& name, bool renameInclude) {
                                            IncludeStem(name));
         else
             editor_.Save(name);
-    } catch (const std::exception&) {
-        WindowMessage(Utf8ToCp1250("Chyba při ukládání souboru ") + name, mb::kIconError);
+    } catch (const std::exception& e) {
+        WindowMessage(Utf8ToCp1250("Chyba při ukládání souboru ") + name + "\n" + e.what(),
+                      mb::kIconError);
         port_.RefreshEditor();
         return false;
     }

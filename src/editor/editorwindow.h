@@ -27,7 +27,6 @@ struct EditorWindowTraits {
     const char* initialName;
     bool readOnly;
     int helpTopic;
-    std::uint32_t editCaps;
 };
 const EditorWindowTraits& TraitsOf(EditorWindowKind kind);
 
@@ -46,6 +45,8 @@ public:
     virtual std::optional<std::string> AskInsertFileName(const std::string& initialDir) = 0;
     // Through the main window to every window.
     virtual void Broadcast(FileRecId record) = 0;
+    // The window comes forward (before a question about it).
+    virtual void BringForward() = 0;
 };
 
 class VornEditWindow {
@@ -61,7 +62,9 @@ public:
 
     EditorWindowKind Kind() const { return kind_; }
     const EditorWindowTraits& Traits() const { return TraitsOf(kind_); }
-    std::uint32_t EditCaps() const { return Traits().editCaps; }
+    // What the edit commands would do now: undo and redo with a history to replay, cut, copy
+    // and delete with a selection, nothing that changes a read-only text.
+    std::uint32_t EditCaps() const;
     const std::string& FileName() const { return editor_.FileName(); }
     bool IsNoname() const;
 
@@ -71,9 +74,13 @@ public:
     // kSaveNotDone when a save the command asked about did not happen, else 0.
     std::uint32_t FileCommand(FileRecId record);
 
-    void LoadFile(const std::string& name);
+    // A file that cannot be read is reported with the reason; the window keeps its text, or
+    // closes when it had none yet. False then.
+    bool LoadFile(const std::string& name);
     // General editor: an empty text under this name.
     void NewFile(const std::string& name);
+    // The file read anew; the caret's line, the view and the bookmarks stay where their lines
+    // still exist.
     void ReloadOwnFile();
     // Only a modified text is written; false when writing failed. `fromMain`: Save of the main
     // window or of a file command, which asks for a name for "Noname".

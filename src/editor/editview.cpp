@@ -166,12 +166,7 @@ SmartEditCore::Cells SmartEditCore::VisibleCells(std::size_t line, std::int32_t 
         return text_.At(at) == '\t' ? tab - column % tab : 1;
     };
     // The characters whose cells reach into the view: a tab may begin left of it.
-    std::size_t from = start;
-    std::int32_t column = 0;
-    while (from < end && column + width(from, column) <= first) {
-        column += width(from, column);
-        ++from;
-    }
+    auto [from, column] = text_.SkipColumns(start, end, 0, first, tab);
     const std::int32_t fromColumn = column;
     std::size_t to = from;
     while (to < end && column < last) {

@@ -71,6 +71,73 @@ std::size_t TextBuffer::LineEnd(std::size_t line) const {
     return feed > start && At(feed - 1) == '\r' ? feed - 1 : feed;
 }
 
+std::int32_t TextBuffer::ColumnOf(std::size_t offset, int tabSize) const {
+    offset = std::min(offset, Length());
+    const int tab = std::max(1, tabSize);
+    const std::size_t start = LineStart(LineOf(offset));
+    std::size_t from = start;
+    std::int32_t column = 0;
+    if (columnMemo_.tabSize == tab && columnMemo_.lineStart == start &&
+        columnMemo_.offset <= offset) {
+        from = columnMemo_.offset;
+        column = columnMemo_.column;
+    }
+    // Runs without a tab count by their length, on both sides of the gap.
+    std::size_t base = 0;
+    for (const std::string_view part : {text_.Before(), text_.After()}) {
+        const std::size_t lo = std::max(from, base);
+        const std::size_t hi = std::min(offset, base + part.size());
+        for (std::size_t at = lo; at < hi;) {
+            const std::size_t tabAt = part.find('\t', at - base);
+            const std::size_t stop =
+                tabAt == std::string_view::npos ? hi : std::min(hi, base + tabAt);
+            column += static_cast<std::int32_t>(stop - at);
+            at = stop;
+            if (at < hi) {
+                column = (column / tab + 1) * tab;
+                ++at;
+            }
+        }
+        base += part.size();
+    }
+    columnMemo_ = {start, offset, column, tab};
+    return column;
+}
+
+std::pair<std::size_t, std::int32_t> TextBuffer::SkipColumns(std::size_t from, std::size_t end,
+                                                             std::int32_t column,
+                                                             std::int32_t target,
+                                                             int tabSize) const {
+    const int tab = std::max(1, tabSize);
+    end = std::min(end, Length());
+    std::size_t base = 0;
+    for (const std::string_view part : {text_.Before(), text_.After()}) {
+        const std::size_t hi = std::min(end, base + part.size());
+        while (from >= base && from < hi) {
+            if (part[from - base] == '\t') {
+                const std::int32_t next = (column / tab + 1) * tab;
+                if (next > target)
+                    return {from, column};
+                column = next;
+                ++from;
+                continue;
+            }
+            // A run without a tab: one column a character.
+            const std::size_t tabAt = part.find('\t', from - base);
+            const std::size_t stop =
+                tabAt == std::string_view::npos ? hi : std::min(hi, base + tabAt);
+            const std::size_t room = static_cast<std::size_t>(std::max(0, target - column));
+            const std::size_t step = std::min(stop - from, room);
+            from += step;
+            column += static_cast<std::int32_t>(step);
+            if (from < stop)
+                return {from, column};
+        }
+        base += part.size();
+    }
+    return {from, column};
+}
+
 void TextBuffer::SetLineState(std::size_t lineFeed, std::uint8_t state) {
     if (lineFeed >= LineCount())
         return;
@@ -95,6 +162,7 @@ void TextBuffer::Insert(std::size_t offset, std::string_view bytes) {
     if (bytes.empty())
         return;
     const std::size_t line = LineOf(offset);
+    ChangedAt(offset);
     text_.Insert(offset, bytes);
     lines_.Inserted(offset, bytes);
     states_.Insert(line, std::string(feeds, '\0'));
@@ -126,6 +194,7 @@ void TextBuffer::Erase(std::size_t offset, std::size_t count) {
     count = std::min(count, Length() - offset);
     const std::size_t line = LineOf(offset);
     const std::size_t feeds = LineOf(offset + count) - line;
+    ChangedAt(offset);
     text_.Erase(offset, count);
     lines_.Erased(offset, count);
     states_.Erase(line, feeds);
@@ -149,6 +218,7 @@ void TextBuffer::Erase(std::size_t offset, std::size_t count) {
 }
 
 void TextBuffer::Clear() {
+    columnMemo_ = {};
     text_.Clear();
     states_.Clear();
     lines_.Clear();

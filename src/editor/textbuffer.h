@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace panolcd {
 
@@ -62,6 +63,15 @@ public:
         return static_cast<std::uint8_t>(states_.At(lineFeed));
     }
     void SetLineState(std::size_t lineFeed, std::uint8_t state);
+    // The display column of an offset on its line, tabs expanded to the next multiple of
+    // `tabSize`. Counted on from the offset last asked for on the same line while the text
+    // before it is unchanged: End and typing at the end of a line of megabytes stay cheap.
+    std::int32_t ColumnOf(std::size_t offset, int tabSize) const;
+    // From `from` at display column `column`, past every character before `end` whose cells
+    // end at or before `target`: the offset reached and its column.
+    std::pair<std::size_t, std::int32_t> SkipColumns(std::size_t from, std::size_t end,
+                                                     std::int32_t column, std::int32_t target,
+                                                     int tabSize) const;
     void MarkAllDirty() { MarkDirty(0, LineCount()); }
 
     // Raise ESmartEditError when the text or its line breaks do not fit; nothing changes then.
@@ -85,10 +95,23 @@ public:
 
 private:
     void MarkDirty(std::size_t first, std::size_t last);
+    // A change at `offset` makes the remembered column of any later offset stale.
+    void ChangedAt(std::size_t offset) {
+        if (offset < columnMemo_.offset)
+            columnMemo_ = {};
+    }
 
     GapStore text_;
     GapStore states_;
     LineIndex lines_;
+    // The last column counted: an offset, its line's start and its column (none while
+    // tabSize is 0).
+    mutable struct {
+        std::size_t lineStart = 0;
+        std::size_t offset = 0;
+        std::int32_t column = 0;
+        int tabSize = 0;
+    } columnMemo_;
 };
 
 } // namespace panolcd

@@ -9,6 +9,7 @@
 #include "generator/commandconstructs.h"
 #include "generator/syntaxparser.h"
 #include "project/dbtypes.h"
+#include "project/generatedobjects.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
 #include "project/singlestatements.h"
@@ -601,7 +602,7 @@ bool Tterminal_declarations::CreateChildren() {
 bool Ttext_descriptions::CreateChildren() {
     for (TDBRecordObj* record : scope_.objects->OnLayer(scope_.help, layer_)) {
         const ObjectRecordView o = ObjView(record);
-        if (o.Kind() < kObjText || o.Kind() > kObjEditP)
+        if (!IsPrintedKind(o.Kind()))
             continue;
         const std::uint32_t key =
             (std::uint32_t{o.ParamByte()} << 16) | (static_cast<std::uint32_t>(o.Y1()) & 0xFFFFu);

@@ -1,6 +1,7 @@
 #include "project/bitmapuse.h"
 
 #include "common/paths.h"
+#include "common/text.h"
 #include "project/dbtypes.h"
 #include "project/projectcontext.h"
 #include "project/projectmodel.h"
@@ -24,6 +25,10 @@ void BitmapUse::SetBitmap(std::uint8_t number) {
     Drop();
     number_ = number;
     const std::string fileName = BankFile(kDBBitmapBanks, number);
+    // Bank 0 "none" of a new project stands for no picture, as font bank 0 "system" stands for
+    // the default font: nothing to load and nothing missing.
+    if (number == 0 && SameTextAscii(ExtractFileName(fileName), "none"))
+        return;
     if (!fileName.empty() && FileExistsAnyCase(fileName)) {
         held_ = ProjectCtx().bitmaps.AcquireBitmap(number, fileName);
         return;

@@ -20,7 +20,7 @@ public:
     BitmapUse& operator=(const BitmapUse&) = delete;
 
     // Holds the bitmap of bank `number` (nothing changes when it already does). There is no
-    // default bitmap.
+    // default bitmap; bank 0 named "none" holds nothing and keeps its number.
     void SetBitmap(std::uint8_t number);
     void Drop();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 namespace panolcd {
@@ -107,6 +108,45 @@ int TextWidth(const FontView& font, std::string_view text) {
             width += glyph->width;
     }
     return width;
+}
+
+void PrintText(LcdCanvas& canvas, int x, int y, int zoom, const FontView& font,
+               std::string_view text) {
+    constexpr int lo = std::numeric_limits<int>::min();
+    constexpr int hi = std::numeric_limits<int>::max();
+    const LcdRect everywhere{lo, lo, hi, hi};
+    const LcdRect reach = canvas.Reach();
+    const int height = font.CellHeight();
+    const std::int64_t z = zoom;
+    const bool rowsMeet = y < reach.bottom && std::int64_t{y} + z * std::max(height, 0) > reach.top;
+    std::int64_t at = x;
+    for (const char c : text.substr(0, 255)) {
+        // Glyphs only move right: once one starts beyond the reach, so do all that follow.
+        if (at >= reach.right)
+            return;
+        const std::optional<FontView::Glyph> glyph = font.GlyphOf(static_cast<std::uint8_t>(c));
+        if (!glyph)
+            continue;
+        const std::int64_t inkRight = at + z * 8 * StripsOf(glyph->width);
+        if (rowsMeet && inkRight > reach.left &&
+            !DrawGlyph(canvas, everywhere, static_cast<int>(at), y, LcdBrush{}, zoom,
+                       font.Bitmap(*glyph), height, glyph->width))
+            return;
+        at += z * glyph->width;
+    }
+}
+
+int TextInkWidth(const FontView& font, std::string_view text) {
+    std::int64_t at = 0;
+    std::int64_t ink = 0;
+    for (const char c : text.substr(0, 255)) {
+        if (const std::optional<FontView::Glyph> glyph =
+                font.GlyphOf(static_cast<std::uint8_t>(c))) {
+            ink = std::max(ink, at + 8 * StripsOf(glyph->width));
+            at += glyph->width;
+        }
+    }
+    return static_cast<int>(std::min<std::int64_t>(ink, std::numeric_limits<int>::max()));
 }
 
 // ---- TLCDFontObject

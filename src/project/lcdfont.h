@@ -76,6 +76,13 @@ void DrawText(LcdCanvas& canvas, const LcdRect& clip, int x, int y, const LcdBru
               const FontView& font, std::string_view text);
 // The width of the text in font pixels (zoom 1), as DrawText advances.
 int TextWidth(const FontView& font, std::string_view text);
+// The text (at most 255 characters) as the terminal prints it from (x, y): every glyph whole,
+// each column of its bitmap strips, also past its width and past any frame; the canvas alone
+// cuts it. Only glyphs whose ink can meet the canvas's reach are worked out.
+void PrintText(LcdCanvas& canvas, int x, int y, int zoom, const FontView& font,
+               std::string_view text);
+// How far right of its start the ink of PrintText can reach, in font pixels (zoom 1).
+int TextInkWidth(const FontView& font, std::string_view text);
 
 // One loaded font file.
 class TLCDFontObject : public BankEntry {

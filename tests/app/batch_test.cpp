@@ -357,12 +357,26 @@ TEST_F(Batch, RenderWarnsOfTheFilesTheScreensCannotUse) {
     const std::filesystem::path sample =
         std::filesystem::path(PANOLCD_SAMPLE_PROJECT).parent_path();
     const std::string dir = Path("job") + "/";
+    // Screen 1's background and help background from bank 0, maybe renamed from "none".
+    const auto bankZero = [&](const std::string& name) {
+        std::string text = ReadFile(dir + "DEMO.LCD");
+        const auto replace = [&](const std::string& from, const std::string& to) {
+            ASSERT_NE(text.find(from), std::string::npos) << from;
+            text.replace(text.find(from), from.size(), to);
+        };
+        replace("$01;$02;$7FFFFFFF", "$00;$00;$7FFFFFFF");
+        replace("($00;'none')", "($00;'" + name + "')");
+        WriteFile("job/DEMO.LCD", text);
+    };
     struct Case {
         const char* name;
         std::function<void()> damage;
         std::string warnings;
     } const cases[] = {
         {"every file there", [] {}, ""},
+        {"bank 0 none", [&] { bankZero("NONE"); }, ""},
+        {"bank 0 missing", [&] { bankZero("chybi.bmp"); },
+         dir + "chybi.bmp: warning: bitmap of bank 0 not found\n"},
         {"pixel format", [&] { WriteFile("job/pozadi.bmp", RefusedBmp(false)); },
          dir + "pozadi.bmp: warning: BMP musí být černobílá (monochrome)\n"},
         {"size", [&] { WriteFile("job/pozadi.bmp", RefusedBmp(true)); },

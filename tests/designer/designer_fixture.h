@@ -97,9 +97,18 @@ protected:
         object.PlaceAt(c, designer_->ScrollPosition());
         return object;
     }
-    static Frame Center(const TLCDObject& o) {
+    // Where a press takes the object to move it: its middle, or the first point of its inner
+    // area's middle row that does (an outline shape takes it only near what it draws).
+    Frame Center(const TLCDObject& o) const {
         const Frame f = o.Bounds();
-        return {f.left + f.width / 2, f.top + f.height / 2, 0, 0};
+        const int y = f.top + f.height / 2;
+        const auto takes = [&](int x) { return designer_->Scene().Stack().ObjectAt(x, y) == &o; };
+        if (takes(f.left + f.width / 2))
+            return {f.left + f.width / 2, y, 0, 0};
+        for (int x = f.left + o.Metrics().margin; x < f.left + f.width; ++x)
+            if (takes(x))
+                return {x, y, 0, 0};
+        return {f.left + f.width / 2, y, 0, 0};
     }
     void Click(const TLCDObject& o, bool shift = false, MouseButton button = MouseButton::Left) {
         const Frame c = Center(o);

@@ -13,6 +13,7 @@
 #include "support/test_context.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace panolcd::testing {
 namespace {
@@ -110,6 +111,31 @@ TEST_F(Marks, LeftOutAndOffLcdObjectsAreHatchedInTheWindowOnly) {
                   (10 + 10 + 19) + (40 + 40 + 26 + 26))
             << "zoom " << z;
         EXPECT_TRUE(lcd.Ink(230, 60) && lcd.Ink(239, 80) && lcd.Ink(230, 79) && !lcd.Ink(231, 79));
+    }
+}
+
+// "Beyond the LCD" is judged by what an object draws: a point's pixel, not its 80 x 80 frame.
+TEST_F(Marks, AnObjectIsOffTheLcdByWhatItDraws) {
+    NewProject();
+    const std::tuple<std::uint8_t, LcdCoords, LcdSize, bool> cases[] = {
+        {kObjPoint, {100, 50, 180, 130}, {240, 128}, false},
+        {kObjPoint, {239, 127, 319, 207}, {240, 128}, false},
+        {kObjPoint, {240, 5, 320, 85}, {240, 128}, true},
+        {kObjPoint, {127, 63, 207, 143}, {128, 64}, false},
+        {kObjPoint, {128, 63, 208, 143}, {128, 64}, true},
+        {kObjCircle, {9, 64, 10, 0}, {240, 128}, true}};
+    for (const auto& [kind, at, lcd, off] : cases) {
+        auto screen = TDBRecordObj::New({}, 0, schema::kRecScreen);
+        ScreenRecordView(screen->RecData).SetLayerMask(0x80000007);
+        auto objects = TDataBase::New(nullptr, kDBScreenObjects, 0, 0);
+        AddObject(*objects, kind, at);
+        screen->EnsureSubDBs().Insert(std::move(objects));
+        for (const int z : {1, 2, 4}) {
+            ScreenScene scene(z);
+            scene.Load(*screen);
+            EXPECT_EQ(MarkedObjects(scene.Objects(), {}, lcd).size(), off ? 1u : 0u)
+                << "kind " << int{kind} << " at " << at.x1 << "," << at.y1 << ", zoom " << z;
+        }
     }
 }
 

@@ -65,6 +65,27 @@ TEST(GraphicObjects, ShapesOnTheLcdAndTheirZoomedPictures) {
          {1, 1, 3, 2},
          0,
          {"........", ".###....", ".###....", "........", "........", "........"}},
+        // The terminal draws a rectangle from either corner.
+        {"rectangle, corners swapped",
+         kObjRectangle,
+         {5, 3, 1, 1},
+         0,
+         {"........", ".#####..", ".#...#..", ".#####..", "........", "........"}},
+        {"rectangle, across swapped",
+         kObjRectangle,
+         {5, 1, 1, 3},
+         0,
+         {"........", ".#####..", ".#...#..", ".#####..", "........", "........"}},
+        {"filled rectangle, corners swapped",
+         kObjFilledRect,
+         {3, 2, 1, 1},
+         0,
+         {"........", ".###....", ".###....", "........", "........", "........"}},
+        {"filled rectangle, down swapped",
+         kObjFilledRect,
+         {1, 2, 3, 1},
+         0,
+         {"........", ".###....", ".###....", "........", "........", "........"}},
     };
     for (const Case& c : cases) {
         auto record = ShapeRecord(c.kind, c.coords, c.options);
@@ -248,7 +269,10 @@ TEST(GraphicObjects, FramesGiveTheirRecordsBack) {
                  {kObjLine, {30, 25, 10, 5}, 0},
                  {kObjLine, {10, 25, 30, 5}, kOptLineSwNe},
                  {kObjLine, {10, 5, 10, 25}, kOptLineSwNe},
-                 {kObjPoint, {20, 9, 10, 3}, 0}};
+                 {kObjPoint, {20, 9, 10, 3}, 0},
+                 {kObjRectangle, {30, 25, 10, 5}, 0},
+                 {kObjFilledRect, {120, 70, 100, 60}, 0},
+                 {kObjFilledRect, {100, 70, 120, 60}, 0}};
     for (const auto& c : cases)
         for (const int z : {1, 2, 4})
             for (const Scroll scroll : {Scroll{}, Scroll{8 * z, 4 * z}, Scroll{-12 * z, 0}}) {

@@ -15,6 +15,7 @@
 #include "framework/windows/commands.h"
 #include "project/bmpfile.h"
 #include "project/dbtypes.h"
+#include "project/projectcontext.h"
 #include "project/projectmodel.h"
 #include "project/projectrecords.h"
 #include "schema/appschema.h"
@@ -319,6 +320,9 @@ TEST_F(Designer, AlignmentAndSizes) {
     c.Deselect();
     designer.Align(5, 0);
     EXPECT_EQ(a.Bounds().left, 210);
+    ProjectCtx().lcdSize = {128, 64}; // a TER=3 terminal's LCD: 128 - 10 - 20
+    designer.Align(5, 0);
+    EXPECT_EQ(a.Bounds().left, 98);
 
     for (TLCDObject* o : {&a, &b, &c})
         o->Select();
@@ -822,13 +826,13 @@ TEST_F(Designer, CtrlDDuplicatesTheSelectionOneGridStepOnAsOneChange) {
     const ObjectRecordView originalA(Records().Record(0)->RecData);
     EXPECT_EQ(originalA.X1(), 10);
 
-    // At the LCD's corner the copy goes only as far as the LCD lets it.
+    // At the LCD's corner the copy goes the step the other way, never onto its original.
     TLCDObject& corner = Add(kObjRectangle, {230, 120, 237, 125});
     designer.KeyDown(DesignerKey::D, KeyModifiers{false, true});
     ASSERT_EQ(Records().Count(), 7);
-    const ObjectRecordView clamped(Records().Record(6)->RecData);
-    EXPECT_EQ((LcdCoords{clamped.X1(), clamped.Y1(), clamped.X2(), clamped.Y2()}),
-              (LcdCoords{232, 122, 239, 127}));
+    const ObjectRecordView back(Records().Record(6)->RecData);
+    EXPECT_EQ((LcdCoords{back.X1(), back.Y1(), back.X2(), back.Y2()}),
+              (LcdCoords{225, 115, 232, 120}));
     EXPECT_FALSE(corner.Selected());
 
     // Nothing selected: nothing copied, no change.

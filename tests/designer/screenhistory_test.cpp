@@ -155,7 +155,7 @@ std::vector<Change> EveryKindOfChange() {
          }},
         {"Drag",
          [](History& t) {
-             const Frame c = History::Center(*t.FirstOf(kObjFilledRect));
+             const Frame c = t.Center(*t.FirstOf(kObjFilledRect));
              t.Drag(c.left, c.top, c.left + 14, c.top - 6);
          }},
         {"ResizeByAHandle",
@@ -169,7 +169,7 @@ std::vector<Change> EveryKindOfChange() {
         {"GroupMove",
          [](History& t) {
              t.SelectTwo(kObjLine, kObjCircle);
-             const Frame c = History::Center(t.D().SelectionFrame());
+             const Frame c = t.Center(t.D().SelectionFrame());
              t.Drag(c.left, c.top, c.left + 8, c.top + 12);
          }},
         {"Alignment",
@@ -181,6 +181,12 @@ std::vector<Change> EveryKindOfChange() {
          [](History& t) {
              t.SelectTwo(kObjText, kObjCircle);
              t.D().Size(2, 3, 0, 17);
+         }},
+        // The text keeps the size its font gives it, which a reload would give it again.
+        {"SizesOfATextAndABox",
+         [](History& t) {
+             t.SelectTwo(kObjText, kObjRectangle);
+             t.D().Size(1, 2, 0, 0); // the box as narrow as the text, the text as high as the box
          }},
         {"Lock",
          [](History& t) {

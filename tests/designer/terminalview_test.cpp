@@ -6,8 +6,11 @@
 #include "designer/screendesigner.h"
 #include "designer_fixture.h"
 #include "framework/windows/commands.h"
+#include "generator/generator_fixture.h"
 #include "support/test_context.h"
 
+#include <filesystem>
+#include <iterator>
 #include <set>
 
 namespace panolcd::testing {
@@ -164,6 +167,78 @@ TEST_F(Designer, ThePreviewShowsTheLcdAndEditingRests) {
     EXPECT_NE(designer.EditCaps(), cap::kHelp);
     EXPECT_TRUE(designer.KeyDown(DesignerKey::Delete, {}));
     EXPECT_EQ(Records().Count(), 1);
+}
+
+} // namespace
+} // namespace panolcd::testing
+
+namespace panolcd::testing {
+namespace {
+
+// The terminal view draws exactly the objects the generator writes, and the design window hatches
+// every other one: a construct switches to case layer 4 only.
+TEST_F(GeneratorTest, TheTerminalViewDrawsWhatTheGeneratorWritesAndTheWindowMarksTheRest) {
+    EnvCtx().settings.exePath = (TempDir() / "panolcd").string();
+    std::filesystem::copy_file(PANOLCD_DEFAULT_FONT_FILE, TempDir() / "panolcd.FNT");
+    const struct {
+        const char* what;
+        std::uint8_t kind;
+        std::uint8_t layer;
+        bool written;
+    } cases[] = {
+        {"rectangle, graphics layer", kObjRectangle, kGraphicLayer, true},
+        {"rectangle, text layer", kObjRectangle, kTextLayer, false},
+        {"rectangle, bitmap layer", kObjRectangle, 0, false},
+        {"fill, switched case layer", kObjFilledRect, 4, true},
+        {"fill, case layer no construct switches to", kObjFilledRect, 6, false},
+        {"text, text layer", kObjText, kTextLayer, true},
+        {"text, graphics layer", kObjText, kGraphicLayer, false},
+        {"text, switched case layer", kObjText, 4, true},
+        {"point, layer 31", kObjPoint, 31, false},
+    };
+    TDataBase& objects = *AddScreen(1, "S", "");
+    const auto cell = [](std::size_t i) {
+        return LcdCoords{static_cast<int>(i % 5) * 48, static_cast<int>(i / 5) * 32, 0, 0};
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const LcdCoords at = cell(i);
+        AddObject(objects, Obj(cases[i].kind)
+                               .Layer(cases[i].layer)
+                               .X1(at.x1)
+                               .Y1(at.y1)
+                               .X2(at.x1 + 20)
+                               .Y2(at.y1 + 10)
+                               .Text("o" + std::to_string(i)));
+    }
+    TDBRecordObj& box =
+        AddObject(objects, Obj(kObjCmdCase).Layer(kTextLayer).X1(200).Y1(100).X2(230).Y2(120));
+    AddCaseVariant(objects, box, "0", 4);
+    ASSERT_TRUE(Generate().generated);
+    const std::string pri = Pri();
+
+    ScreenScene scene(1);
+    scene.Load(*Sub(kDBScreens).Record(0));
+    scene.SetLayers(~std::uint32_t{0}, false);
+    const LcdImage terminal = scene.PaintLcd(TerminalLayers(CaseConstructs(scene), 0, ~0u));
+    Raster window(260, 140);
+    scene.Paint(window, nullptr);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const bool generated = pri.find("o" + std::to_string(i)) != std::string::npos;
+        const LcdCoords at = cell(i);
+        int ink = 0;
+        for (int y = at.y1; y < at.y1 + 16; ++y)
+            for (int x = at.x1; x < at.x1 + 40; ++x)
+                ink += terminal.Ink(x, y);
+        const LcdRect frame = scene.Objects()[i].object->WindowRect();
+        int hatched = 0;
+        for (int y = frame.top; y < frame.bottom; ++y)
+            for (int x = frame.left; x < frame.right; ++x)
+                hatched += window.At(x, y) == Colour::Red;
+        EXPECT_EQ(generated, c.written) << c.what;
+        EXPECT_EQ(ink > 0, c.written) << c.what;
+        EXPECT_EQ(hatched > 0, !c.written) << c.what;
+    }
 }
 
 } // namespace

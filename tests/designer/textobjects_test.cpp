@@ -5,6 +5,8 @@
 #include "designer/textobjects.h"
 
 #include "designer/lcdimage.h"
+#include "designer/screenscene.h"
+#include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -258,6 +260,83 @@ TEST_F(TextObjects, AnEnumerationShowsItsNamedConstantOrTheLongest) {
     TLCDEnumObj none(1);
     none.RefreshFromRecord(record.get(), {});
     EXPECT_EQ(none.DisplayText, "En?");
+}
+
+} // namespace
+} // namespace panolcd::testing
+
+namespace panolcd::testing {
+namespace {
+
+// The terminal prints every column of every glyph: 'D' is 5 pixels wide and inks columns 5..7
+// too, so the last one reaches 3 columns past a frame the font's widest glyph (5) sizes. A font
+// too short to size frames keeps the stored frame, which no longer cuts the text either. The LCD
+// picture, the terminal view and the design window at every zoom show the same pixels.
+TEST_F(TextObjects, InkPastTheFrameIsDrawnWholeAtEveryZoom) {
+    const auto install = [this](int bank, std::uint8_t first, int glyphs, const char* file) {
+        RasterFont font;
+        font.height = 3;
+        font.first = first;
+        font.defaultChar = 'D';
+        const std::vector<std::uint8_t> d{1, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0,
+                                          0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1};
+        for (int code = first; code < first + glyphs; ++code)
+            font.glyphs.push_back({8, code == 'D' ? d : std::vector<std::uint8_t>(24, 0)});
+        std::vector<std::uint8_t> bytes = *WriteFnt(font);
+        bytes[FontView::kTableAt + 4 * ('D' - first)] = 5;
+        bytes[FontView::kMaxWidthAt] = 5;
+        std::ofstream(TempDir() / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        auto record = TDBRecordObj::New({}, 0, schema::kRecFontBank);
+        FontBankRecordView(record->RecData).SetFontNum(static_cast<std::uint8_t>(bank));
+        FontBankRecordView(record->RecData).SetFontFileName(file);
+        SubDataBase(RootRecord(), kDBFontBanks)->Insert(std::move(record));
+        return bytes.size();
+    };
+    ASSERT_GE(install(2, 0, 256, "wide.fnt"), FontView::kMeasurableSize);
+    ASSERT_LT(install(3, 'D', 1, "short.fnt"), FontView::kMeasurableSize);
+    const std::vector<std::string> dd{std::string(16, '.'), ".#....###..###..", "..#....##....#..",
+                                      ".#....###..###..", std::string(16, '.')};
+    const struct {
+        const char* what;
+        std::uint8_t kind;
+        std::uint8_t font;
+        LcdCoords at;
+        std::vector<std::string> lcd; // 16 × 5 from the LCD's corner
+    } cases[] = {
+        {"text, frame from the font", kObjText, 2, {1, 1, 0, 0}, dd},
+        {"print, frame from the font", kObjPrintLine, 2, {1, 1, 0, 0}, dd},
+        {"text, stored frame of 4 × 2", kObjText, 3, {1, 1, 5, 3}, dd},
+    };
+    for (const auto& c : cases) {
+        auto record = Record(c.kind, c.font, c.at, c.kind == kObjText ? "DD" : "\"DD\"");
+        for (const int z : {1, 2, 4}) {
+            ScreenScene scene(z);
+            scene.Append(CreateObjectOfKind(c.kind, z), nullptr)
+                .LoadFromRecord(record, LookOfKind(c.kind), {}, false);
+            scene.SetLayers(0x7, false);
+            const LcdImage lcd = scene.PaintLcd();
+            EXPECT_EQ(LcdRows(lcd, 0, 0, 16, 5), c.lcd) << c.what << " zoom " << z;
+            Raster terminal(16 * z, 5 * z);
+            PaintTerminal(terminal, lcd.Image(), z, {});
+            Raster window(16 * z, 5 * z);
+            scene.Paint(window, nullptr);
+            int terminalWrong = 0;
+            int windowWrong = 0;
+            for (int y = 0; y < 5 * z; ++y) {
+                for (int x = 0; x < 16 * z; ++x) {
+                    const bool ink =
+                        c.lcd[static_cast<std::size_t>(y / z)][static_cast<std::size_t>(x / z)] ==
+                        '#';
+                    terminalWrong += (terminal.At(x, y) == kTerminalInk) != ink;
+                    windowWrong += (window.At(x, y) == Colour::Black) != ink;
+                }
+            }
+            EXPECT_EQ(terminalWrong, 0) << c.what << " zoom " << z;
+            EXPECT_EQ(windowWrong, 0) << c.what << " zoom " << z;
+        }
+    }
 }
 
 } // namespace

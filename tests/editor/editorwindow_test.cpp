@@ -41,6 +41,7 @@ public:
         return insertAnswer;
     }
     void Broadcast(FileRecId record) override;
+    void BringForward() override {}
 
     SmartEditCore editor;
     VornBasicSyntax& syntax;
@@ -202,7 +203,9 @@ TEST_F(EditorWindows, TheViewerIgnoresSavesAndClosesWithoutAsking) {
         EXPECT_EQ(viewer.caption, "Obrazovky: noname");
         viewers.Send(FileRecId::Pri, pri, fcLoad);
         EXPECT_TRUE(viewer.editor.readOnly);
-        EXPECT_EQ(viewer.window.EditCaps(), 0x410u);
+        EXPECT_EQ(viewer.window.EditCaps(), cap::kHelp); // copies a selection, and only that
+        viewer.editor.SelectRange(0, 1);
+        EXPECT_EQ(viewer.window.EditCaps(), cap::kHelp | cap::kCopy);
         viewer.editor.Text().modified = true;
         viewers.Send(FileRecId::Pri, pri, fcSave);
         viewers.Send(FileRecId::Pri, pri, command);

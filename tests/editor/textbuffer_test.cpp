@@ -166,7 +166,7 @@ TEST_F(EditorText, LinesMatchAPlainScanThroughRandomEditsAndUndos) {
     editor.options &= ~eo::kGroupUndo;
     editor.History().SetLimit(100000);
     std::mt19937 random(11);
-    const std::string pieces[] = {"a", "\r\n", "\n", "\r", "xy\r\nz", "\r\n\r\n", "q\rw\n"};
+    const std::string pieces[] = {"a", "\r\n", "\n", "\r", "xy\r\nz", "\r\n\r\n", "q\rw\n", "\tb"};
     std::vector<std::string> undone, redone; // the texts an undo and a redo must give back
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % (n + 1)); };
     for (int step = 0; step < 3000; ++step) {
@@ -212,6 +212,14 @@ TEST_F(EditorText, LinesMatchAPlainScanThroughRandomEditsAndUndos) {
             redone.clear();
         }
         ExpectLinesOf(editor.Text(), after, "step " + std::to_string(step));
+        // Columns as a plain count from the line's start gives them, whatever was asked before.
+        for (const std::size_t at : {editor.CaretOffset(), pick(after.size())}) {
+            const std::size_t start = after.find_last_of('\n', at == 0 ? 0 : at - 1);
+            std::int32_t column = 0;
+            for (std::size_t i = start == std::string::npos || at == 0 ? 0 : start + 1; i < at; ++i)
+                column = after[i] == '\t' ? (column / 8 + 1) * 8 : column + 1;
+            ASSERT_EQ(editor.ColumnOf(at), column) << step;
+        }
         if (::testing::Test::HasFatalFailure())
             return;
     }

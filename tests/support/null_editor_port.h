@@ -21,6 +21,7 @@ public:
         return std::nullopt;
     }
     void Broadcast(FileRecId) override {}
+    void BringForward() override {}
 };
 
 } // namespace panolcd::testing

@@ -144,8 +144,19 @@ TAppMainForm::TAppMainForm(const std::vector<std::string>& args, QWidget* parent
     controller_->LoadCaseLayerList();
     caseLayers_->SetEntries(controller_->CaseLayerNames(), controller_->ChosenCaseEntry());
     ShowButtons();
-    connect(caseLayers_, &TCaseLayers_Form::EntryChosen, this,
-            [this](int entry) { Guarded([&] { controller_->ChooseCaseEntry(entry); }); });
+    connect(caseLayers_, &TCaseLayers_Form::EntryChosen, this, [this](int entry) {
+        Guarded([&] {
+            controller_->ChooseCaseEntry(entry);
+            caseLayers_->SetPreviewCases(controller_->PreviewCases());
+        });
+    });
+    connect(caseLayers_, &TCaseLayers_Form::PreviewVariantChosen, this,
+            [this](int construct, int variant) {
+                Guarded([&] {
+                    controller_->ChoosePreviewVariant(construct, variant);
+                    caseLayers_->SetPreviewCases(controller_->PreviewCases());
+                });
+            });
     connect(caseLayers_, &TCaseLayers_Form::Closed, this, [this] {
         Guarded([&] {
             controller_->CaseWindowClosed();
@@ -416,12 +427,30 @@ void TAppMainForm::UpdateActions() {
     }
     for (const auto& [name, action] : actions_)
         action->setEnabled(controller_->ActionEnabled(name));
+    NameUndoKeys();
     actions_.at("StopCompile_Action")->setEnabled(build_->CompilerRunning());
     // The window's F12 turns its preview on and off too.
     actions_.at("TerminalPreview_Action")->setChecked(controller_->TerminalPreviewOn());
+    if (caseLayers_ != nullptr)
+        caseLayers_->SetPreviewCases(controller_->PreviewCases());
     // Editors, other windows and none at all hide the case-layer window.
     ShowCaseWindow();
     ShowPanels();
+}
+
+void TAppMainForm::NameUndoKeys() {
+    // The classic key map scrolls with Ctrl+Z: the menu names the keys that undo in every map.
+    TVornEdit_MDIChild* editor = ActiveEditor();
+    const bool classic =
+        editor != nullptr && editor->Editor().Core().keyMapping == KeyMapping::Classic;
+    for (const auto& [name, classicKey] : {std::pair{"EditUndo_Action", "Alt+Backspace"},
+                                           std::pair{"EditRedo_Action", "Alt+Shift+Backspace"}}) {
+        const QKeySequence key(classic ? QString::fromLatin1(classicKey)
+                                       : Utf8(FindMainAction(name)->shortcut),
+                               QKeySequence::PortableText);
+        if (actions_.at(name)->shortcut() != key)
+            actions_.at(name)->setShortcut(key);
+    }
 }
 
 void TAppMainForm::ShowButtons() {

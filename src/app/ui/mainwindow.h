@@ -134,6 +134,8 @@ protected:
     QMenu* createPopupMenu() override;
 
 private:
+    // Undo and redo in the menu name the keys of the active editor's key map.
+    void NameUndoKeys();
     void CreateActions();
     void CreateMenusAndToolBars();
     void CreateStatusBar();

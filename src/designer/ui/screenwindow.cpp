@@ -19,6 +19,7 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -209,7 +210,7 @@ void ScreenView::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
     Guarded([&] {
         handled = form_.Designer().KeyDown(KeyOf(event->key()), ModifiersOf(event->modifiers()),
-                                           event->isAutoRepeat());
+                                           event->isAutoRepeat(), event->timestamp());
     });
     if (!handled)
         QAbstractScrollArea::keyPressEvent(event);
@@ -241,6 +242,12 @@ bool ScreenView::event(QEvent* event) {
 void ScreenView::keyReleaseEvent(QKeyEvent* event) {
     Guarded([&] { form_.Designer().KeyUp(ModifiersOf(event->modifiers())); });
     QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ScreenView::focusOutEvent(QFocusEvent* event) {
+    if (!formGone_)
+        Guarded([this] { form_.Designer().EndPress(); });
+    QAbstractScrollArea::focusOutEvent(event);
 }
 
 bool ScreenView::focusNextPrevChild(bool /*next*/) {
@@ -282,6 +289,7 @@ TLCDDisplay_Form::TLCDDisplay_Form(TTrMainForm* owner) : TUDBForm(owner, kDBScre
 }
 
 TLCDDisplay_Form::~TLCDDisplay_Form() {
+    view_->FormGone();
     // The objects go before the record window lets its record go.
     designer_.reset();
 }
@@ -409,6 +417,11 @@ void TLCDDisplay_Form::SetPreviewCaseLayer(std::uint8_t layer) {
         Invalidate();
 }
 
+void TLCDDisplay_Form::ChoosePreviewVariant(int construct, int variant) {
+    if (construct >= 0)
+        designer_->ChoosePreviewVariant(static_cast<std::size_t>(construct), variant);
+}
+
 void TLCDDisplay_Form::SetHelpMode(bool on) {
     designer_->SetHelpMode(on);
     UpdateCaption();
@@ -497,11 +510,22 @@ void TLCDDisplay_Form::ReportPosition(int lcdX, int lcdY) {
 }
 
 void TLCDDisplay_Form::ReportSelection(const TLCDObject* object, const LcdCoords& s) {
-    if (StatusPort* status = MainStatusBar())
+    StatusPort* status = MainStatusBar();
+    // A window behind the active one reports when it comes forward.
+    if (status == nullptr || (mdiArea() != nullptr && mdiArea()->currentSubWindow() != this))
+        return;
+    if (designer_->SelectedCount() == 0)
+        status->ClearObjectInfo();
+    else
         status->ShowObjectInfo(
             s.x1, s.y1, s.x2, s.y2,
             (object != nullptr ? std::string(object->KindName()) : std::string()) +
                 MarkNotes(SelectionMarks(designer_->Scene())));
+}
+
+void TLCDDisplay_Form::ShowHint(const std::string& text) {
+    if (StatusPort* status = MainStatusBar())
+        status->ShowHint(text);
 }
 
 void TLCDDisplay_Form::ReportLayers(std::uint32_t /*layers*/, std::uint8_t /*flags*/) {

@@ -25,6 +25,8 @@ public:
     explicit ScreenView(TLCDDisplay_Form& form);
     // The scroll bars' range and steps follow the zoom: positions stay on the zoom grid.
     void UpdateScrollBars();
+    // The window is going: the view's last events (its focus leaving) reach nothing.
+    void FormGone() { formGone_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +38,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // A press under way ends: its release may never come here.
+    void focusOutEvent(QFocusEvent* event) override;
     // The window's own keys win over the main window's shortcuts while it has the focus.
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -45,6 +49,7 @@ private:
     void RunPendingMenu();
 
     TLCDDisplay_Form& form_;
+    bool formGone_ = false;
     bool inMenu_ = false;
 };
 
@@ -88,6 +93,9 @@ public:
     bool TerminalPreview() const override { return designer_->TerminalPreview(); }
     void SetTerminalPreview(bool on) override { designer_->SetTerminalPreview(on); }
     void SetPreviewCaseLayer(std::uint8_t layer) override;
+    void ShowSelectionInStatus() override { designer_->ReportSelectionAgain(); }
+    std::vector<PreviewCase> PreviewCases() const override { return designer_->PreviewCases(); }
+    void ChoosePreviewVariant(int construct, int variant) override;
 
     // DesignerHost
     TDBRecordObj* ScreenRecord() override { return EditValidator().EditedCopy(); }
@@ -103,6 +111,7 @@ public:
     void ReportPosition(int lcdX, int lcdY) override;
     void ReportSelection(const TLCDObject* object, const LcdCoords& selection) override;
     void ReportLayers(std::uint32_t layers, std::uint8_t flags) override;
+    void ShowHint(const std::string& text) override;
 
     // The screen's identifier and name, with "Help[...]" in help mode.
     void UpdateCaption();

@@ -8,6 +8,7 @@
 #include "framework/environment/ui/helpviewer.h"
 
 #include <QAction>
+#include <QMdiArea>
 #include <QMenu>
 #include <QShowEvent>
 
@@ -211,6 +212,13 @@ std::optional<std::string> TVornEdit_MDIChild::AskInsertFileName(const std::stri
 void TVornEdit_MDIChild::Broadcast(FileRecId record) {
     panolcd::Broadcast(dynamic_cast<MessageTarget*>(window()), kWmFileCmd, 0,
                        static_cast<std::uint32_t>(record));
+}
+
+void TVornEdit_MDIChild::BringForward() {
+    if (isMinimized())
+        showNormal();
+    if (mdiArea() != nullptr)
+        mdiArea()->setActiveSubWindow(this);
 }
 
 QMenu* TVornEdit_MDIChild::BookmarkMenu(const QString& title, bool toggle) {

@@ -50,6 +50,7 @@ private:
                                                const std::string& fileName) override;
     std::optional<std::string> AskInsertFileName(const std::string& initialDir) override;
     void Broadcast(FileRecId record) override;
+    void BringForward() override;
 
     void BuildPopupMenu();
     QMenu* BookmarkMenu(const QString& title, bool toggle);

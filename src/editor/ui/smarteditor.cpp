@@ -414,10 +414,46 @@ void TSmartEditor::PaintLine(QPainter& painter, std::size_t line, int y) {
         // Each character in its own cell: a font's advance is seldom a whole pixel.
         for (int at = cell; at < end; ++at) {
             const QChar c = chars[at];
-            if (c != QChar(' '))
+            if (c == QChar('\r'))
+                PaintBreakMark(painter, x + (at - cell) * charWidth_, y, '\r');
+            else if (c != QChar(' '))
                 painter.drawText(x + (at - cell) * charWidth_, y + ascent_, QString(c));
         }
         cell = end;
+    }
+    // A line ended by a bare LF is saved so: a mark behind its text tells it from CR LF.
+    const TextBuffer& text = core_.Text();
+    const std::size_t lineEnd = text.LineEnd(line);
+    if (lineEnd < text.Length() && text.At(lineEnd) == '\n') {
+        const int requested = (width - gutter) / charWidth_ + 1;
+        const std::int32_t column = count < requested && (count > 0 || first == 0)
+                                        ? first + count
+                                        : core_.ColumnOf(lineEnd);
+        if (column >= first) {
+            painter.setPen(ColourOf(core_.elementMap.at(element::kPlainText).Foreground));
+            PaintBreakMark(painter, gutter + (column - leftColumn_) * charWidth_, y, '\n');
+        }
+    }
+}
+
+void TSmartEditor::PaintBreakMark(QPainter& painter, int x, int y, char mark) const {
+    // Lines in the pen's colour, so that the mark shows in any element: a return hook for a
+    // lone CR, a down arrow for a bare LF.
+    const int left = x + 1;
+    const int right = x + std::max(2, charWidth_ - 2);
+    const int top = y + lineHeight_ / 4;
+    const int bottom = y + lineHeight_ - lineHeight_ / 4;
+    const int middle = (left + right) / 2;
+    const int head = std::max(1, (right - left) / 3);
+    if (mark == '\r') {
+        painter.drawLine(right, top, right, bottom);
+        painter.drawLine(left, bottom, right, bottom);
+        painter.drawLine(left, bottom, left + head, bottom - head);
+        painter.drawLine(left, bottom, left + head, bottom + head);
+    } else {
+        painter.drawLine(middle, top, middle, bottom);
+        painter.drawLine(middle, bottom, middle - head, bottom - head);
+        painter.drawLine(middle, bottom, middle + head, bottom - head);
     }
 }
 
@@ -654,10 +690,12 @@ std::string TSmartEditor::Text() {
 }
 
 void TSmartEditor::SetText(const std::string& text) {
+    // Only the line breaks the editor writes become the system's; a lone CR is text and stays.
     std::string lines;
-    for (const char c : text) {
-        if (c != '\r')
-            lines += c;
+    lines.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n')
+            lines += text[at];
     }
     QApplication::clipboard()->setText(ToQString(lines));
 }

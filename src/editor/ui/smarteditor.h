@@ -1,9 +1,9 @@
 #pragma once
 // TSmartEditor: the editor control over Qt. It paints the model of editcore.h line by line in
-// the colours of its elements (text with tabs expanded, the selection, the last search hit, the
-// blanks behind the text, the gutter with bookmark marks and line numbers, the right margin, the
-// caret) and hands it keys, typed characters and mouse presses. Texts cross to Qt through the
-// Windows-1250 table.
+// the colours of its elements (text with tabs expanded, marks for a lone CR and a bare LF, the
+// selection, the last search hit, the blanks behind the text, the gutter with bookmark marks and
+// line numbers, the right margin, the caret) and hands it keys, typed characters and mouse
+// presses. Texts cross to Qt through the Windows-1250 table.
 
 #include "editor/editcore.h"
 
@@ -98,6 +98,8 @@ private:
     void KeepCaretVisible();
     void PaintLine(QPainter& painter, std::size_t line, int y);
     void PaintGutter(QPainter& painter);
+    // The mark of a lone CR ('\r') or a bare LF ('\n') in the cell at x, y.
+    void PaintBreakMark(QPainter& painter, int x, int y, char mark) const;
     // The line of a viewport row; rows above the view give lines above the top.
     std::int64_t LineAtY(int y) const;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace panolcd {
 
@@ -21,6 +22,15 @@ enum class ChildKind {
     GeneralEditor,
     Diagnostic, // the diagnostic output window
     Other,
+};
+
+// A case construct of the screen as the terminal preview offers it: its control variable, its
+// variants' constants in list order (Windows-1250), and the variant the preview shows.
+struct PreviewCase {
+    std::string variable;
+    std::vector<std::string> constants;
+    int shown = 0;
+    bool operator==(const PreviewCase&) const = default;
 };
 
 // A screen design window as the main window's layer, zoom and insertion commands use it.
@@ -51,6 +61,12 @@ public:
     virtual bool TerminalPreview() const { return false; }
     virtual void SetTerminalPreview(bool /*on*/) {}
     virtual void SetPreviewCaseLayer(std::uint8_t /*layer*/) {}
+    // Shows the window's selection in the status bar again (the window became the active one).
+    virtual void ShowSelectionInStatus() {}
+    // The screen's case constructs, each with its own variant in the preview; a construct no
+    // variant was chosen for shows the one of the case layer above, as the terminal would.
+    virtual std::vector<PreviewCase> PreviewCases() const { return {}; }
+    virtual void ChoosePreviewVariant(int /*construct*/, int /*variant*/) {}
 };
 
 // The main window's status bar as the child windows write to it.

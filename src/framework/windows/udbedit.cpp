@@ -304,8 +304,12 @@ void TUDBEdit_Validator::ShowEditWindow() {
         window_->ShowEditWindow();
 }
 
+bool TUDBEdit_Validator::PanelModified() const {
+    return window_ != nullptr && window_->IsEditPanModified(panel_);
+}
+
 bool TUDBEdit_Validator::AskApply() {
-    if (window_ == nullptr || !window_->IsEditPanModified(panel_))
+    if (!PanelModified())
         return true;
     const std::string text = ResText(kResPanelModified) + "\r\n" + ResText(kResApplyQuestion);
     if (MsgBox({}, text, mb::kIconQuestion | mb::kYesNo) != MsgResult::Yes)

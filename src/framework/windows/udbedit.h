@@ -58,6 +58,8 @@ public:
     virtual void CloseEdit();
     virtual void ShowEditWindow();
     virtual bool AskApply();
+    // Whether the window holds edits not applied yet.
+    bool PanelModified() const;
 
     void AttachRecord(TDBRecordObj* record);
     // From the validator itself (re-attaching, destroying) or from a registry link being

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace panolcd {
@@ -88,7 +91,6 @@ TEST_F(EditorWindowsInTheMainWindow, TheSampleProgramIsEditedSavedAndItsScreensV
     EXPECT_EQ(prg->Editor().Core().Text().AllText(), ReadFile(TempDir() / "DEMO.PRG"));
     EXPECT_TRUE(prg->Editor().Core().HighlightActive());
     EXPECT_EQ(form.ActiveChild(), ChildKind::PrgEditor);
-    EXPECT_EQ(prg->EditCaps(), 0x47Bu);
 
     // A typed line and Save: the file on disk holds it, the old one is kept as the safety copy.
     const std::string before = ReadFile(TempDir() / "DEMO.PRG");
@@ -167,6 +169,33 @@ TEST_F(EditorWindowsInTheMainWindow, AFileHasOneGeneralEditorWhateverItsSpelling
     EXPECT_EQ(first->Editor().Core().Text().AllText(), "one");
 }
 
+// A file the editor cannot hold says why and leaves no empty window behind; a window that
+// already shows a text keeps it when its file grew too long to be read again.
+TEST_F(EditorWindowsInTheMainWindow, AFileTooLongForTheEditorIsRefusedWithTheReason) {
+    UseSampleProject();
+    const std::string big =
+        FromFsPath(WriteFile("big.txt", std::string(TextBuffer::kMaxLoadBytes + 1, 'a')));
+    const std::string notes = FromFsPath(WriteFile("notes.txt", "one\r\n"));
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    const std::size_t windows = form.MdiArea()->subWindowList().size();
+    form.OpenInGeneralEditor(big);
+    Settle();
+    EXPECT_NE(LastMessage().find(big), std::string::npos);
+    EXPECT_NE(LastMessage().find(TextTooLongMessage()), std::string::npos);
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), windows);
+
+    TVornEdit_MDIChild* editor = form.OpenInGeneralEditor(notes);
+    editor->Editor().Core().InsertText("mine ");
+    WriteFile("notes.txt", std::string(TextBuffer::kMaxLoadBytes + 1, 'b'));
+    editor->Logic().ReloadOwnFile();
+    EXPECT_NE(LastMessage().find(TextTooLongMessage()), std::string::npos);
+    EXPECT_EQ(editor->Editor().Core().Text().AllText(), "mine one\r\n");
+    EXPECT_EQ(form.EditorWindow(ChildKind::GeneralEditor, notes), editor);
+    editor->Logic().noQuery = true;
+}
+
 TEST_F(EditorWindowsInTheMainWindow, FindAndReplaceRunOnTheProgramFromTheMainWindow) {
     Sample();
     RegisterProjectWindows();
@@ -238,6 +267,7 @@ TEST_F(EditorWindowsInTheMainWindow, AFailedSaveAsLeavesTheProgramAndItsCaretAsT
     AnswerFileDialog(lost);
     form.Action("SavePRGAs_Action")->trigger();
     EXPECT_NE(LastMessage().find(Cz("Chyba při ukládání souboru ") + lost), std::string::npos);
+    EXPECT_NE(LastMessage().find(std::strerror(ENOENT)), std::string::npos); // the system's why
     EXPECT_EQ(core.Text().AllText(), text);
     EXPECT_EQ(core.CaretOffset(), word);
     EXPECT_FALSE(core.Text().modified);
@@ -290,8 +320,8 @@ TEST_F(OneFileInTwoWindows, AWindowWhoseFileAnotherSavedReloadsOrKeepsItsEditsAs
         ASSERT_EQ(User().shown.size(), 1u);
         EXPECT_NE(User().shown[0].text.find(program + Cz(" byl uložen z jiného okna")),
                   std::string::npos);
-        const std::string expected = answer == MsgResult::Yes ? "{ G }begin\r\nend.\r\n"
-                                                                : "{ P }begin\r\nend.\r\n";
+        const std::string expected =
+            answer == MsgResult::Yes ? "{ G }begin\r\nend.\r\n" : "{ P }begin\r\nend.\r\n";
         EXPECT_EQ(prg->Editor().Core().Text().AllText(), expected);
         EXPECT_EQ(prg->Editor().Core().Text().modified, answer == MsgResult::No);
         EXPECT_FALSE(general->Editor().Core().Text().modified);
@@ -308,6 +338,42 @@ TEST_F(OneFileInTwoWindows, AWindowWhoseFileAnotherSavedReloadsOrKeepsItsEditsAs
         EXPECT_EQ(general->Editor().Core().Text().AllText(), "!" + expected);
         EXPECT_FALSE(general->Editor().Core().Text().modified);
     }
+}
+
+// Read again after another window's save, the program keeps its caret's line, its view and the
+// bookmarks whose lines are still there; the question names the window and brings it forward.
+TEST_F(OneFileInTwoWindows, AReloadKeepsTheCaretLineTheViewAndTheBookmarks) {
+    std::string lines;
+    for (int line = 1; line <= 60; ++line)
+        lines += "line " + std::to_string(line) + "\r\n";
+    WriteFile("NEW.PRG", lines);
+    TAppMainForm form({});
+    form.show();
+    Settle();
+    TVornEdit_MDIChild* prg = form.EditorWindow(ChildKind::PrgEditor);
+    SmartEditCore& other = form.OpenInGeneralEditor(program)->Editor().Core();
+    Settle();
+    SmartEditCore& core = prg->Editor().Core();
+    for (const auto& [line, mark] : {std::pair{55, 2}, {40, 1}}) {
+        core.SetCaret(3, line);
+        core.ToggleBookmark(mark);
+    }
+    core.topLine = 33;
+    core.InsertText("{ P }");
+    // The other window drops the last ten lines and saves; Yes reads its file.
+    other.SelectRange(other.Text().LineStart(50), other.Text().Length());
+    other.DeleteSelection();
+    User().answers = {MsgResult::Yes};
+    form.Action("SavePRG_Action")->trigger();
+    ASSERT_EQ(core.Text().AllText(), ReadFile(TempDir() / "NEW.PRG"));
+    EXPECT_EQ(core.CaretLine(), 40);
+    EXPECT_EQ(core.topLine, 33);
+    EXPECT_EQ(core.Text().LineOf(static_cast<std::size_t>(core.BookmarkOffset(1))), 40u);
+    EXPECT_EQ(core.BookmarkOffset(2), -1); // its line is gone
+    ASSERT_EQ(User().shown.size(), 1u);
+    EXPECT_NE(User().shown[0].text.find(Cz("Okno „Projekt: ") + program + Cz("“")),
+              std::string::npos);
+    EXPECT_EQ(form.ActiveEditor(), prg);
 }
 
 TEST_F(EditorWindowsInTheMainWindow, AFileChangedByAnotherProgramIsAskedAboutOnActivationAndSave) {
@@ -440,8 +506,8 @@ TEST_F(EditorWindowsInTheMainWindow, TheSearchTextLeavesTheStatusBarWithTheSearc
 
 // The classic key map's Ctrl keys that the main window keeps for its own commands are named in the
 // options dialog beside the key map choice.
-// Zpět and Znovu name Ctrl+Z and Ctrl+Shift+Z, but an editor takes the keys by its own map: the
-// classic map scrolls with Ctrl+Z, the default one undoes one step with it.
+// An editor takes Ctrl+Z by its own map: the classic map scrolls with it, the default one undoes
+// one step with it.
 TEST_F(EditorWindowsInTheMainWindow, CtrlZIsTheEditorsOwnKeyWhateverItsMapSays) {
     Sample();
     RegisterProjectWindows();
@@ -474,6 +540,67 @@ TEST_F(EditorWindowsInTheMainWindow, CtrlZIsTheEditorsOwnKeyWhateverItsMapSays) 
     EXPECT_EQ(core.Text().AllText(), text);
     QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(core.Text().AllText().substr(0, 1), "x");
+}
+
+// Editace follows the active editor: Zpět and Znovu while there is something to take back or
+// redo, named by the keys that do so in its key map; Vyjmout, Kopírovat and Vymazat with a
+// selection; nothing that changes a read-only text. Undo and redo, by those keys or by the menu,
+// give back the texts as they were typed, blanks the user never touched included.
+TEST_F(EditorWindowsInTheMainWindow, TheEditMenuFollowsTheEditorAndUndoesWhatWasTyped) {
+    UseSampleProject();
+    const std::string file = FromFsPath(WriteFile("blanks.txt", "A   \r\nb\r\nc\r\n"));
+    const std::string typed = "A   x\r\nb\r\ncy\r\n";
+    for (const auto& [map, byMenu, keys] :
+         {std::tuple{KeyMapping::Classic, false, "Alt+Backspace Alt+Shift+Backspace"},
+          {KeyMapping::Default, true, "Ctrl+Z Ctrl+Shift+Z"}}) {
+        SCOPED_TRACE(std::string(keys) + (byMenu ? " menu" : ""));
+        TAppMainForm form({});
+        form.show();
+        Settle();
+        TVornEdit_MDIChild* window = form.OpenInGeneralEditor(file);
+        window->Logic().noQuery = true;
+        TSmartEditor& editor = window->Editor();
+        editor.Core().keyMapping = map;
+        const auto enabled = [&] { // Zpět, Znovu, Vyjmout, Kopírovat, Vymazat
+            form.UpdateActions();
+            std::string flags;
+            for (const char* name : {"EditUndo_Action", "EditRedo_Action", "EditCut_Action",
+                                     "EditCopy_Action", "EditDel_Action"})
+                flags += form.Action(name)->isEnabled() ? '1' : '0';
+            return flags;
+        };
+        EXPECT_EQ(enabled(), "00000");
+        EXPECT_EQ(form.Action("EditUndo_Action")->shortcut().toString() + " " +
+                      form.Action("EditRedo_Action")->shortcut().toString(),
+                  keys);
+        editor.setFocus();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_End, Qt::Key_Y, Qt::Key_Up,
+                                  Qt::Key_Up, Qt::Key_End, Qt::Key_X})
+            QTest::keyClick(&editor, key);
+        ASSERT_EQ(editor.Core().Text().AllText(), typed);
+        EXPECT_EQ(enabled(), "10000");
+        const auto step = [&](const char* name) {
+            const QKeyCombination key = form.Action(name)->shortcut()[0];
+            if (byMenu)
+                form.Action(name)->trigger();
+            else
+                QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+            Settle(); // the menu's command is posted to the active window
+            EXPECT_TRUE(editor.Core().Text().AllText().starts_with("A   ")) << name;
+        };
+        step("EditUndo_Action");
+        step("EditUndo_Action");
+        EXPECT_EQ(enabled(), "11000");
+        step("EditRedo_Action");
+        step("EditRedo_Action");
+        EXPECT_EQ(editor.Core().Text().AllText(), typed);
+        EXPECT_EQ(enabled(), "10000");
+        QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(enabled(), "10111");
+        window->PopupMenu()->findChild<QAction*>("TogleReadOnly_Action")->trigger();
+        EXPECT_EQ(enabled(), "00010");
+        EXPECT_FALSE(form.Action("EditPaste_Action")->isEnabled());
+    }
 }
 
 TEST_F(EditorWindowsInTheMainWindow, TheOptionsDialogNamesTheClassicKeysTheMainWindowKeeps) {

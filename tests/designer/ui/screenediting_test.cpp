@@ -45,8 +45,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -97,11 +99,20 @@ protected:
         }
         throw std::runtime_error("the sample has no object of kind " + std::to_string(kind));
     }
+    // Where a press takes the object to move it on its middle row, from `x` or its inner area on
+    // (an outline shape takes it only near what it draws); the middle when none does.
+    QPoint Grip(const TLCDObject& object, std::optional<int> from = std::nullopt) const {
+        const Frame f = object.Bounds();
+        const int y = f.top + f.height / 2;
+        for (int x = from.value_or(f.left + object.Metrics().margin); x < f.left + f.width; ++x)
+            if (screen_->Designer().Scene().Stack().ObjectAt(x, y) == &object)
+                return {x, y};
+        return {f.left + f.width / 2, y};
+    }
     // A double click into the object, as the user opens what edits it: a click, then the
     // second press and its release.
     void DoubleClick(const TLCDObject& object) {
-        const Frame f = object.Bounds();
-        const QPoint at(f.left + f.width / 2, f.top + f.height / 2);
+        const QPoint at = Grip(object);
         QWidget* viewport = screen_->View().viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
@@ -112,7 +123,7 @@ protected:
     // With Ctrl held, so that no guide or grid pulls the object off the mouse's way.
     void Drag(const TLCDObject& object, int dx, int dy) {
         const Frame f = object.Bounds();
-        const QPoint from(f.left + f.width / 4, f.top + f.height / 2);
+        const QPoint from = Grip(object, f.left + f.width / 4);
         QWidget* viewport = screen_->View().viewport();
         QTest::mousePress(viewport, Qt::LeftButton, Qt::ControlModifier, from);
         const QPoint to = from + QPoint(dx, dy);
@@ -609,6 +620,86 @@ TEST_F(ScreenEditing, TheStatusBarShowsTheSelectionUntilTheWindowCloses) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(form_->MdiArea()->currentSubWindow(), other);
     EXPECT_TRUE(panel().isEmpty()) << panel().toStdString();
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+}
+
+// The selection panel follows what is selected in the active window: the kind of each command
+// object inserted in a row at the same place, nothing of another window's selection, and the
+// selection again when a command window on it closes.
+TEST_F(ScreenEditing, TheSelectionPanelIsNeverStale) {
+    const auto names = [this](std::uint8_t kind) {
+        const std::string panel = form_->StatusPanel(2)->text().toStdString();
+        return panel.starts_with("[") &&
+               panel.find("] " + std::string(ObjKindName(kind))) != panel.npos;
+    };
+    const std::pair<const char*, std::uint8_t> inserted[] = {
+        {"LCDObjOnKey_Action", kObjCmdOnKey},
+        {"LCDObjWait_Action", kObjCmdWait},
+        {"LCDObjEditEnter_Action", kObjEditEnter},
+        {"LCDObjCase_Action", kObjCmdCase}};
+    for (const auto& [action, kind] : inserted) {
+        Insert(action);
+        EXPECT_TRUE(names(kind)) << action;
+    }
+    auto* root = dynamic_cast<TLcUDBRoot_MDIChild*>(form_->MdiArea()->subWindowList().front());
+    ASSERT_NE(root, nullptr);
+    root->CardList(2)->setCurrentRow(1);
+    QTest::keyClick(root->CardList(2), Qt::Key_Space); // another screen, nothing selected
+    ASSERT_NE(form_->MdiArea()->currentSubWindow(), screen_);
+    EXPECT_EQ(form_->StatusPanel(2)->text(), "");
+    form_->MdiArea()->setActiveSubWindow(screen_);
+    EXPECT_TRUE(names(kObjCmdCase));
+
+    TLCDObject& selected = *screen_->Designer().Scene().Objects().back().object;
+    DoubleClick(selected);
+    ASSERT_NE(Window("F_LCCASE"), nullptr);
+    form_->UpdateActions(); // the tick, while the command window is the active one
+    Click(Window("F_LCCASE"), "OK_Butt");
+    EXPECT_EQ(form_->MdiArea()->currentSubWindow(), screen_);
+    EXPECT_TRUE(selected.Selected());
+    EXPECT_TRUE(names(kObjCmdCase));
+}
+
+// Ctrl+X and Ctrl+V of what the paste refuses here say so in the status line, and why; what was
+// cut stays on the clipboard and comes in once the screen shows where it goes.
+TEST_F(ScreenEditing, WhatThePasteRefusesIsSaidAndKeptOnTheClipboard) {
+    EnvCtx().clipboard = std::make_unique<QtClipboardPort>();
+    form_->activateWindow(); // for the main window's Ctrl+X and Ctrl+V
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    const auto key = [this](Qt::Key letter) {
+        QTest::keyClick(&screen_->View(), letter, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the posted command, then the clipboard's news
+        QCoreApplication::processEvents();
+        return form_->StatusPanel(3)->text().toStdString();
+    };
+    const std::string cut =
+        "Vyjmuto do schránky (1): konstrukce Case a Enum zůstávají ve schránce; "
+        "sem je vložit nelze, dokud je zobrazena vrstva Case";
+    const std::string inCase = "Nevloženo (1): konstrukce Case a Enum se do zobrazené vrstvy Case "
+                               "nevkládají, skryjte vrstvy Case";
+    // The insertion, the layer button that hides where it goes, what the cut and the paste say.
+    const std::array<std::string, 4> cases[] = {
+        {"LCDObjCase_Action", "CaseLayer_Action", cut, inCase},
+        {"LCDObjEnum_Action", "CaseLayer_Action", cut, inCase},
+        {"LCDObjRect_Action", "GraphicLayer_Action", "",
+         "Nevloženo (1): vrstva objektu není zobrazena"}};
+    const std::vector<SceneObject>& objects = screen_->Designer().Scene().Objects();
+    for (const auto& [action, layer, cutSays, pasteSays] : cases) {
+        const bool caseLayer = layer == "CaseLayer_Action";
+        if (caseLayer)
+            form_->Action("CaseLayer_Action")->trigger(); // shown
+        Insert(action.c_str());
+        form_->ShowHint({}); // what an earlier command said
+        const std::size_t count = objects.size();
+        EXPECT_EQ(key(Qt::Key_X), cutSays) << action;
+        if (!caseLayer)
+            form_->Action(layer.c_str())->trigger(); // hidden
+        EXPECT_EQ(key(Qt::Key_V), pasteSays) << action;
+        EXPECT_EQ(objects.size(), count - 1) << action;
+        form_->Action(layer.c_str())->trigger(); // where it goes shown again
+        EXPECT_EQ(key(Qt::Key_V), "") << action;
+        EXPECT_EQ(objects.size(), count) << action;
+    }
     EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
 }
 

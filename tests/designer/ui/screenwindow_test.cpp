@@ -7,13 +7,19 @@
 #include "app/startup.h"
 #include "app/ui/caselayersform.h"
 #include "app/ui/mainwindow.h"
+#include "common/cp1250.h"
 #include "common/format.h"
 #include "common/paths.h"
 #include "designer/designercontext.h"
+#include "designer/terminalview.h"
 #include "framework/environment/envcontext.h"
+#include "framework/environment/ui/qtclipboardport.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
+#include "project/bmpfile.h"
 #include "project/dbtypes.h"
+#include "project/lcdbitmap.h"
+#include "project/projectrecords.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "support/deadline.h"
 #include "support/sample_project.h"
@@ -30,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 
@@ -277,6 +284,53 @@ TEST_F(ScreenWindow, ArrowsCtrlAAndCtrlDEditTheScreen) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Ctrl+D and Ctrl+C with Ctrl+V put the copy a grid step right and down of its original, the
+// other way at the LCD's right and bottom edges, on the LCD of the project's terminal.
+TEST_F(ScreenWindow, EveryCopyGoesAGridStepAwayOnTheTerminalsLcd) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    EnvCtx().clipboard = std::make_unique<QtClipboardPort>();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    form.activateWindow(); // for the main window's Ctrl+C and Ctrl+V
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(&view, key, modifiers);
+        QCoreApplication::processEvents(); // the posted command, then the clipboard's news
+        QCoreApplication::processEvents();
+        designer.StoreObjects();
+        const ObjectRecordView v(designer.Scene().Objects().back().record->RecData);
+        return LcdCoords{v.X1(), v.Y1(), v.X2(), v.Y2()};
+    };
+    // Terminal, the original's top-left (10 x 10 pixels), where its copy goes.
+    const std::array<int, 5> cases[] = {
+        {10, 10, 10, 8, 8}, {10, 230, 10, -8, 8}, {10, 10, 118, 8, -8}, {10, 230, 118, -8, -8},
+        {3, 40, 20, 8, 8},  {3, 118, 10, -8, 8},  {3, 10, 54, 8, -8},   {3, 118, 54, -8, -8}};
+    for (const auto& [terminal, x, y, dx, dy] : cases) {
+        SCOPED_TRACE("terminal " + std::to_string(terminal) + " at " + std::to_string(x) + "," +
+                     std::to_string(y));
+        ApplyTerminalType(terminal);
+        view.setFocus();
+        form.Action("LCDObjFill_Action")->trigger();
+        designer.Scene().Objects().back().object->PlaceAt({x, y, x + 9, y + 9}, {});
+        const std::size_t count = designer.Scene().Objects().size();
+        key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(key(Qt::Key_D, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        key(Qt::Key_Delete, {});
+        EXPECT_EQ(key(Qt::Key_V, Qt::ControlModifier),
+                  (LcdCoords{x + dx, y + dy, x + dx + 9, y + dy + 9}));
+        EXPECT_EQ(designer.Scene().Objects().size(), count + 1);
+    }
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The toolbar's "Náhled terminálu" and F12: the window shows the LCD alone, one bit a pixel at the
 // zoom, with the case variant the case-layer window chose; a click changes nothing, and turning
 // the preview off gives back the selection and the scroll.
@@ -428,6 +482,135 @@ TEST_F(ScreenWindow, AScreenOpenedAgainIsShownAsItWasLeft) {
     EXPECT_EQ(window->Designer().ScrollPosition().v, 44);
     EXPECT_EQ(window->View().horizontalScrollBar()->value(), 120);
     EXPECT_EQ(window->View().verticalScrollBar()->value(), 44);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+F11 names the picture from the screen's symbol as --render does: never over a file of the
+// project (whatever the letter case), never outside its folder, never a twin spelling of a file
+// there; a replaced file keeps its safety copy.
+TEST_F(ScreenWindow, CtrlF11SavesBesideTheProjectByTheRenderersRules) {
+    namespace fs = std::filesystem;
+    UseSampleProject();
+    // The sample's bitmap bank 1, the background of the screen.
+    fs::copy_file(fs::path(PANOLCD_SAMPLE_FILES_DIR) / "pozadi.bmp", TempDir() / "pozadi.bmp");
+    const std::string background = ReadFile(TempDir() / "pozadi.bmp");
+    WriteFile("shot.bmp", "old");
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenView& view = window->View();
+    const struct {
+        const char* symbol;
+        const char* written; // none: refused
+        const char* said;
+    } cases[] = {
+        {"pozadi", nullptr, "pozadi.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"POZADI", nullptr, "POZADI.bmp: výstupní soubor by přepsal soubor projektu"},
+        {"../x", "___x.bmp", "Uloženo do "},
+        {"Shot", "shot.bmp", "Uloženo do "},
+    };
+    for (const auto& c : cases) {
+        ScreenRecordView(window->Designer().Screen()->RecData).SetScrSymb(c.symbol);
+        User().shown.clear();
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << c.symbol << ": " << User().shown.back().text;
+        const std::string said = Cp1250ToUtf8(User().shown.front().text);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (c.written != nullptr) {
+            EXPECT_EQ(said, "Uloženo do " + FromFsPath(TempDir() / c.written));
+            EXPECT_TRUE(ReadBmpFile(FromFsPath(TempDir() / c.written)).ok) << c.symbol;
+        }
+    }
+    EXPECT_EQ(ReadFile(TempDir() / "pozadi.bmp"), background);
+    EXPECT_EQ(ReadFile(TempDir() / "shot.~mp"), "old");
+    for (const char* absent : {"POZADI.bmp", "Shot.bmp", "pozadi.~mp", "../x.bmp"})
+        EXPECT_FALSE(fs::exists(TempDir() / absent)) << absent;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Ctrl+F11 saves what the terminal shows, the case variant the case-layer window chose, with the
+// preview off or on, and says where.
+TEST_F(ScreenWindow, CtrlF11SavesTheTerminalsViewAlsoInThePreview) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    const std::string file = FromFsPath(TempDir() / "SCR_HLAVNI.bmp");
+    // The window hides its graphics; the terminal draws them.
+    form.Action("GraphicLayer_Action")->trigger();
+    ASSERT_EQ(designer.Layers() & 0x4u, 0u);
+    for (const bool preview : {false, true}) {
+        if (preview)
+            QTest::keyClick(&view, Qt::Key_F12);
+        ASSERT_EQ(designer.TerminalPreview(), preview);
+        form.CaseLayersForm()->List()->setCurrentIndex(preview ? 2 : 1);
+        const std::uint32_t terminal = 0x7 | 1u << (preview ? 5 : 4);
+        ASSERT_EQ(designer.PreviewLayers(), terminal);
+        User().shown.clear();
+        std::filesystem::remove(file);
+        QTest::keyClick(&view, Qt::Key_F11, Qt::ControlModifier);
+        ASSERT_EQ(User().shown.size(), 1u) << preview;
+        EXPECT_EQ(User().shown.front().text, Utf8ToCp1250("Uloženo do ") + file);
+        const BmpReadResult saved = ReadBmpFile(file);
+        ASSERT_TRUE(saved.ok) << preview;
+        EXPECT_EQ(saved.image.ink, designer.Scene().PaintLcd(terminal).Image().ink) << preview;
+    }
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// In the terminal preview the case-layer window lists each case construct by its control
+// variable, with its variants' constants, and each shows the variant chosen for it, as two
+// --case choices would: a copy of the screen's construct shows another variant than the original.
+TEST_F(ScreenWindow, ThePreviewChoosesAVariantForEachCaseConstruct) {
+    UseSampleProject();
+    RegisterProjectWindows();
+    RegisterScreenWindow();
+    TAppMainForm form({});
+    TLCDDisplay_Form* window = OpenFirstScreen(form);
+    ASSERT_NE(window, nullptr);
+    ScreenDesigner& designer = window->Designer();
+    ScreenView& view = window->View();
+    view.setFocus();
+    for (const SceneObject& entry : designer.Scene().Objects()) {
+        if (entry.object->Kind == kObjCmdCase)
+            entry.object->Select();
+    }
+    QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(CaseConstructs(designer.Scene()).size(), 2u);
+    TCaseLayers_Form& cases = *form.CaseLayersForm();
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0), nullptr); // only in the preview
+
+    QTest::keyClick(&view, Qt::Key_F12);
+    form.UpdateActions();
+    ASSERT_TRUE(designer.TerminalPreview());
+    for (const int construct : {0, 1}) {
+        QComboBox* list = cases.PreviewList(construct);
+        ASSERT_NE(list, nullptr) << construct;
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "0");
+        EXPECT_EQ(list->itemText(2), "ELSE");
+        EXPECT_EQ(list->currentIndex(), 0); // the case layer above: layer 3
+    }
+    const auto labels = cases.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), "STAV");
+    cases.PreviewList(0)->setCurrentIndex(1);
+    cases.PreviewList(1)->setCurrentIndex(2);
+    EXPECT_EQ(designer.PreviewLayers(), 0x7u | 1u << 4 | 1u << 5);
+    form.UpdateActions();
+    EXPECT_EQ(cases.PreviewList(0)->currentIndex(), 1);
+    EXPECT_EQ(cases.PreviewList(1)->currentIndex(), 2);
+    EXPECT_TRUE(User().shown.empty()) << User().shown.front().text;
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

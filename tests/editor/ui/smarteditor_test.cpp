@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QMainWindow>
@@ -333,6 +334,75 @@ TEST_F(PaintedEditor, MainWindowShortcutsWinExceptAfterAPrefix) {
     QTest::keyClick(own, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(own->Core().CaretOffset(), 0u);
+}
+
+// A lone CR is text: painted with a mark (as a bare LF ending a line is), copied and cut as it
+// is, and a block moved onto its own place beside it changes nothing.
+TEST_F(PaintedEditor, ALoneCrIsMarkedKeptByTheClipboardAndByAMoveOntoItself) {
+    const std::string text = "AAA\rBBB\nCC\r\nD";
+    editor.Core().Clear();
+    editor.Core().InsertText(text);
+    const QImage image = Shot();
+    const auto inked = [&](int column, int line) {
+        const QPoint corner =
+            Cell(column, line) - QPoint(editor.CharWidth(), editor.LineHeight()) / 2;
+        for (int y = 0; y < editor.LineHeight(); ++y)
+            for (int x = 0; x < editor.CharWidth(); ++x)
+                if (image.pixelColor(corner + QPoint(x, y)) != Qt::white)
+                    return true;
+        return false;
+    };
+    // The lone CR, behind the line a bare LF ends; not behind CR LF or the text's end.
+    EXPECT_EQ(std::vector<bool>({inked(3, 0), inked(7, 0), inked(2, 1), inked(1, 2)}),
+              std::vector<bool>({true, true, false, false}));
+
+    const QKeyCombination ctrlK = Qt::CTRL | Qt::Key_K;
+    const auto keys = [&](std::initializer_list<QKeyCombination> strokes) {
+        for (const QKeyCombination stroke : strokes)
+            QTest::keyClick(&editor, stroke.key(), stroke.keyboardModifiers());
+    };
+    editor.setFocus();
+    // BBB marked (Ctrl+K B, Ctrl+K K) and moved (Ctrl+K V) onto its own end.
+    keys({Qt::CTRL | Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+          ctrlK, Qt::Key_B, Qt::Key_End, ctrlK, Qt::Key_K, ctrlK, Qt::Key_V});
+    EXPECT_EQ(editor.Core().Text().AllText(), text);
+    EXPECT_EQ(editor.Core().SelectedText(), "BBB");
+    keys({ctrlK, Qt::Key_Y});
+    EXPECT_EQ(editor.Core().Text().AllText(), "AAA\r\nCC\r\nD");
+
+    // Only CR LF becomes LF for the system: the whole text copied, then cut.
+    keys({Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_PageUp, ctrlK, Qt::Key_B,
+          Qt::CTRL | Qt::Key_PageDown, ctrlK, Qt::Key_K, ctrlK, Qt::Key_C});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("AAA\rBBB\nCC\nD"));
+    QApplication::clipboard()->clear();
+    keys({Qt::SHIFT | Qt::Key_Delete});
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("AAA\rBBB\nCC\nD"));
+    EXPECT_EQ(editor.Core().Text().AllText(), "");
+}
+
+// End and a key at the end of a line of 3 MB walk no longer along the line each time: ten rounds
+// take well under what one walk a call cost (seconds here), and the column is still right.
+TEST_F(SmartEditorControl, EndAndAKeyAtTheEndOfAHugeLineStayCheap) {
+    TSmartEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    editor.setFocus();
+    std::string line;
+    while (line.size() < 3'000'000)
+        line += "komentar\tTeplota 12.5 ";
+    editor.Core().Load(FromFsPath(WriteFile("LONG.PRG", line)));
+    QElapsedTimer timer;
+    timer.start();
+    for (int round = 0; round < 10; ++round) {
+        for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_X})
+            QTest::keyClick(&editor, key);
+        editor.viewport()->grab();
+    }
+    EXPECT_LT(timer.elapsed(), 1500);
+    std::int32_t column = 0;
+    for (const char c : line)
+        column = c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+    EXPECT_EQ(editor.Core().CaretColumn(), column + 10); // an x typed each round
 }
 
 TEST_F(PaintedEditor, DisplayOnlyChangesNothing) {
