@@ -12,11 +12,23 @@
 namespace panolcd {
 namespace {
 
-// Field 22 of /proc/PID/stat; the command name before it is in parentheses and may hold blanks.
-std::uint64_t StartTicks(long pid) {
+std::string StatLine(long pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A killed process stays a zombie until its parent takes its status: it no longer runs. The
+// state is field 3 of /proc/PID/stat, after the command name in parentheses.
+bool Ended(long pid) {
+    const std::string stat = StatLine(pid);
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() &&
+           (stat[nameEnd + 2] == 'Z' || stat[nameEnd + 2] == 'X');
+}
+
+// Field 22 of /proc/PID/stat; the command name before it may hold blanks.
+std::uint64_t StartTicks(long pid) {
+    const std::string stat = StatLine(pid);
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos)
         return 0;
@@ -41,7 +53,7 @@ ProcessStamp ThisProcess() {
 }
 
 bool StillRuns(const ProcessStamp& process) {
-    if (!ProcessRuns(process.pid))
+    if (!ProcessRuns(process.pid) || Ended(process.pid))
         return false;
     const std::uint64_t started = StartTicks(process.pid);
     return process.startTicks == 0 || started == 0 || started == process.startTicks;

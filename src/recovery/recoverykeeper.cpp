@@ -10,25 +10,33 @@ namespace panolcd {
 RecoveryKeeper::RecoveryKeeper(RecoveryStore& store, std::chrono::seconds delay)
     : store_(store), delay_(delay) {}
 
-void RecoveryKeeper::Tick(Clock::time_point now, const std::vector<RecoveryDocument>& documents) {
-    // Closed documents, and saved ones, need no copy any more.
+void RecoveryKeeper::ForgetSavedAndClosed(const std::vector<RecoveryDocument>& documents) {
     for (auto it = kept_.begin(); it != kept_.end();) {
         const auto open = std::ranges::find(documents, it->first, &RecoveryDocument::key);
         const std::string key = (it++)->first;
         if (open == documents.end() || !open->unsaved)
             Forget(key);
     }
+}
+
+RecoveryKeeper::Kept& RecoveryKeeper::KeptFor(const RecoveryDocument& document) {
+    Kept& kept = kept_.try_emplace(document.key, delay_).first->second;
+    if (kept.hashedName != document.fileName) {
+        // Taken when the document is first seen with changes: the file then still holds what
+        // was loaded (or last saved).
+        kept.hashedName = document.fileName;
+        kept.loadHash =
+            document.fileName.empty() ? 0 : FileContentHash(document.fileName).value_or(0);
+    }
+    return kept;
+}
+
+void RecoveryKeeper::Tick(Clock::time_point now, const std::vector<RecoveryDocument>& documents) {
+    ForgetSavedAndClosed(documents);
     for (const RecoveryDocument& document : documents) {
         if (!document.unsaved)
             continue;
-        Kept& kept = kept_.try_emplace(document.key, delay_).first->second;
-        if (kept.hashedName != document.fileName) {
-            // Taken when the document is first seen with changes: the file then still holds
-            // what was loaded (or last saved).
-            kept.hashedName = document.fileName;
-            kept.loadHash =
-                document.fileName.empty() ? 0 : FileContentHash(document.fileName).value_or(0);
-        }
+        Kept& kept = KeptFor(document);
         if (kept.id.empty() && !kept.schedule.Waiting())
             kept.schedule.Changed(now);
         if (lastActivity_ && kept.seen != lastActivity_) {
@@ -44,15 +52,12 @@ void RecoveryKeeper::Tick(Clock::time_point now, const std::vector<RecoveryDocum
 }
 
 void RecoveryKeeper::WriteAll(const std::vector<RecoveryDocument>& documents) {
+    // A copy of what was saved since the last tick would be offered as lost work.
+    ForgetSavedAndClosed(documents);
     for (const RecoveryDocument& document : documents) {
         if (!document.unsaved)
             continue;
-        Kept& kept = kept_.try_emplace(document.key, delay_).first->second;
-        if (kept.hashedName != document.fileName || kept.id.empty()) {
-            kept.hashedName = document.fileName;
-            kept.loadHash =
-                document.fileName.empty() ? 0 : FileContentHash(document.fileName).value_or(0);
-        }
+        Kept& kept = KeptFor(document);
         Write(document, kept);
         kept.schedule.Done();
     }

@@ -59,6 +59,9 @@ private:
         std::optional<Clock::time_point> seen; // activity already given to the schedule
     };
 
+    // Closed documents, and saved ones, need no copy any more.
+    void ForgetSavedAndClosed(const std::vector<RecoveryDocument>& documents);
+    Kept& KeptFor(const RecoveryDocument& document);
     void Write(const RecoveryDocument& document, Kept& kept);
     void Forget(const std::string& key);
 

@@ -90,8 +90,13 @@ TEST_F(Keeper, WritesEverythingAtOnceWhenTheSessionEndsAndNothingAfterACleanExit
     EXPECT_EQ(held, (std::vector<std::string>{"program", "project"}));
     EXPECT_TRUE(keeper.LastError().has_value()); // the one that could not be made says so
 
-    keeper.Tick(RecoveryKeeper::Clock::now(), {documents[0]}); // the program was closed
-    EXPECT_EQ(store.List().size(), 1u);
+    // The program closed and the project saved since the last tick: nothing is left to offer.
+    RecoveryDocument saved = documents[0];
+    saved.unsaved = false;
+    keeper.WriteAll({saved});
+    EXPECT_TRUE(store.List().empty());
+    keeper.WriteAll(documents);
+    EXPECT_EQ(store.List().size(), 2u);
     keeper.RemoveAll();
     EXPECT_TRUE(store.List().empty());
 }

@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <sstream>
 
+#include <fstream>
+#include <string>
+
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +62,25 @@ RecoveryEntry Document(std::string id, std::string original, std::string kind,
     entry.kind = std::move(kind);
     entry.loadHash = loadHash;
     return entry;
+}
+
+// A child killed and not yet waited for: its id still answers kill(pid, 0).
+long Zombie() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ::kill(child, SIGKILL);
+    const std::string stat = "/proc/" + std::to_string(child) + "/stat";
+    for (int i = 0; i < 500; ++i) {
+        std::string line;
+        std::getline(std::ifstream(stat), line);
+        if (line.find(") Z") != std::string::npos)
+            break;
+        ::usleep(10000);
+    }
+    return child;
 }
 
 class RecoveryCopies : public ContextTest {
@@ -148,6 +171,7 @@ TEST_F(RecoveryCopies, OnlyWholeCopiesOfEndedProgramsAreOffered) {
         bool offered;
     } writers[] = {
         {"ended", {EndedProcess(), 1}, true},
+        {"killed, not yet waited for", {Zombie(), 0}, true},
         {"running", self, false},
         {"id-reused", {self.pid, self.startTicks + 1}, true}, // the id now names another process
     };
@@ -169,7 +193,8 @@ TEST_F(RecoveryCopies, OnlyWholeCopiesOfEndedProgramsAreOffered) {
     for (const RecoveryEntry& entry : RecoveryStore(Folder()).Orphans())
         offered.push_back(entry.original);
     std::ranges::sort(offered);
-    EXPECT_EQ(offered, (std::vector<std::string>{"ended", "id-reused"}));
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"ended", "id-reused", "killed, not yet waited for"}));
 }
 
 TEST(RecoverySchedule, WritesAfterAPauseOrAtTheLatestAfterTheLongestWait) {

@@ -947,12 +947,18 @@ bool TAppMainForm::OfferRecovery() {
         if (restored)
             recovery_->Keeper().Adopt("project", *project);
     }
-    if (!restored)
-        PostProjectCmd(ProjectCmd::OpenLast);
-    // After the project: its program's editor then opens on the program.
+    // The texts after the project, which a wait window may load with events running meanwhile:
+    // the program's editor then opens on the project's program.
     QMetaObject::invokeMethod(
         this,
-        [this, texts] {
+        [this, texts, openLast = !restored] {
+            if (openLast) {
+                Guarded([&] {
+                    controller_->LifeCycle().RunProjectCmd(ProjectCmd::OpenLast,
+                                                           session_->AppSettings().PRJ);
+                });
+                UpdateActions();
+            }
             for (const RecoveryEntry& copy : texts)
                 Guarded([&] { RestoreText(copy); });
         },

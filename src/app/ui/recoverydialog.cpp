@@ -68,7 +68,18 @@ TRecovery_Dlg::TRecovery_Dlg(QWidget* owner, std::vector<RecoveryEntry> copies)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setText(Utf8("Pokračovat"));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // Many copies are mostly decided alike.
+    for (const auto& [label, action] : {std::pair{"&Obnovit vše", RecoveryAction::Restore},
+                                        std::pair{"&Zahodit vše", RecoveryAction::Discard}}) {
+        QPushButton* all = buttons->addButton(Utf8(label), QDialogButtonBox::ActionRole);
+        all->setAutoDefault(false);
+        connect(all, &QPushButton::clicked, this, [this, action = action] {
+            for (int row = 0; row < table_->rowCount(); ++row)
+                ActionBox(row)->setCurrentIndex(static_cast<int>(action));
+        });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(table_);

@@ -9,6 +9,8 @@
 #include "designer/ui/screenwindow.h"
 #include "editor/ui/editorwindows.h"
 #include "editor/ui/smarteditor.h"
+#include "framework/exchange/steprunner.h"
+#include "framework/exchange/ui/waitdialog.h"
 #include "framework/records/database.h"
 #include "projectwindows/ui/rootwindow.h"
 #include "recovery/recoverystore.h"
@@ -30,8 +32,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <map>
 #include <csignal>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,50 +174,67 @@ TEST_F(Recovery, TheNextStartOffersTheCopiesAndRestoresOrDiscardsThem) {
     form_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    for (const RecoveryAction action : {RecoveryAction::Discard, RecoveryAction::Restore}) {
+    // The project loads as in the program, under its wait window: events run meanwhile.
+    QtWaitStepRunner waitRunner;
+    InstallStepRunner(&waitRunner);
+    const struct {
+        RecoveryAction project;
+        RecoveryAction program;
+    } rounds[] = {
+        {RecoveryAction::Discard, RecoveryAction::Discard},
+        {RecoveryAction::Discard, RecoveryAction::Restore}, // into the project's program editor
+        {RecoveryAction::Restore, RecoveryAction::Restore},
+    };
+    for (const auto& round : rounds) {
+        const auto restored = [&](const fs::path& file) {
+            return (file == project_ ? round.project : round.program) == RecoveryAction::Restore;
+        };
         EndWithoutAWord(copies);
         int rows = 0;
         QTimer::singleShot(0, [&] {
             auto* dialog = dynamic_cast<TRecovery_Dlg*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             rows = dialog->Table()->rowCount();
-            for (int row = 0; row < rows; ++row)
-                dialog->ActionBox(row)->setCurrentIndex(static_cast<int>(action));
+            const std::vector<RecoveryChoice> offered = dialog->Choices();
+            for (int row = 0; row < rows; ++row) {
+                const bool project = offered[static_cast<std::size_t>(row)].copy.kind == "LCD";
+                dialog->ActionBox(row)->setCurrentIndex(
+                    static_cast<int>(project ? round.project : round.program));
+            }
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
         form_ = std::make_unique<TAppMainForm>(std::vector<std::string>{});
+        waitRunner.SetMainWindow(form_.get());
         form_->show();
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(rows, 2);
         EXPECT_EQ(std::make_pair(ReadFile(project_), ReadFile(program_)), before_);
-        if (action == RecoveryAction::Discard) {
-            EXPECT_TRUE(Copies().empty());
-            EXPECT_FALSE(ProjectColl()->IsModified());
-            form_.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            // Discarded copies are gone; the same copies come again for the next round.
-            for (const auto& [original, bytes] : held) {
-                RecoveryEntry copy = *std::ranges::find(copies, original, &RecoveryEntry::original);
-                ASSERT_EQ(RecoveryStore(RecoveryFolderFromEnvironment()).Write(copy, bytes),
-                          std::nullopt);
-            }
-            continue;
-        }
         // Back as they were when the run ended, unsaved; now this run's copies, offered to no
-        // other start.
+        // other start. The rest are gone.
         ASSERT_NE(ProjectColl(), nullptr);
         EXPECT_EQ(ProjectColl()->DBFileName, FromFsPath(project_));
-        EXPECT_TRUE(ProjectColl()->IsModified());
+        EXPECT_EQ(ProjectColl()->IsModified(), restored(project_));
         TVornEdit_MDIChild* prg = form_->EditorWindow(ChildKind::PrgEditor);
-        ASSERT_NE(prg, nullptr);
-        EXPECT_TRUE(prg->Editor().Core().Text().modified);
-        EXPECT_EQ(prg->Logic().FileName(), FromFsPath(program_));
-        EXPECT_EQ(Copies().size(), 2u);
+        EXPECT_EQ(prg != nullptr && prg->Editor().Core().Text().modified, restored(program_));
+        EXPECT_EQ(form_->EditorWindow(ChildKind::GeneralEditor, FromFsPath(program_)), nullptr);
+        EXPECT_EQ(Copies().size(), (restored(project_) ? 1u : 0u) + (restored(program_) ? 1u : 0u));
         EXPECT_TRUE(RecoveryStore(RecoveryFolderFromEnvironment()).Orphans().empty());
-        ASSERT_TRUE(form_->Controller().LifeCycle().SaveInPlace());
-        EXPECT_EQ(ReadFile(project_), held[FromFsPath(project_)]);
-        EXPECT_EQ(ReadFile(program_), held[FromFsPath(program_)]);
+        if (round.project == RecoveryAction::Restore) {
+            ASSERT_TRUE(form_->Controller().LifeCycle().SaveInPlace());
+            EXPECT_EQ(ReadFile(project_), held[FromFsPath(project_)]);
+            EXPECT_EQ(ReadFile(program_), held[FromFsPath(program_)]);
+            break;
+        }
+        form_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The same copies again for the next round.
+        for (const auto& [original, bytes] : held) {
+            RecoveryEntry copy = *std::ranges::find(copies, original, &RecoveryEntry::original);
+            ASSERT_EQ(RecoveryStore(RecoveryFolderFromEnvironment()).Write(copy, bytes),
+                      std::nullopt);
+        }
     }
+    InstallStepRunner(nullptr);
 }
 
 } // namespace
