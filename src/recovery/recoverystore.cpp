@@ -133,12 +133,20 @@ std::string RecoveryFolderFromEnvironment() {
 }
 
 std::uint64_t ContentHash(std::string_view bytes) {
-    // FNV-1a: enough to tell a changed file, not meant against anyone who wants a collision.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
+    // FNV-1a over 8-byte words, then the last bytes one by one: enough to tell a changed file
+    // (not meant against anyone who wants a collision), and quick on a large project, whose
+    // copy is hashed while the window waits.
+    constexpr std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t hash = 14695981039346656037ull ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 29; // the high bits of a word reach the low ones
     }
+    for (; at < bytes.size(); ++at)
+        hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
     return hash;
 }
 
