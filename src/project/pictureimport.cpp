@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 namespace panolcd {
@@ -311,8 +310,7 @@ std::optional<std::string> ImportPicture(const std::string& input, const std::st
     if (!SameTextAscii(ExtractFileExt(output), ".bmp"))
         return Utf8ToCp1250("Výsledek musí být soubor .bmp (bitmapa LCD): ") + FileNameText(output);
     // Written over its input, the user's picture would be gone for its one-bit copy.
-    std::error_code error;
-    if (std::filesystem::equivalent(ToFsPath(input), ToFsPath(ExistingSpelling(output)), error))
+    if (SameExistingFile(input, output))
         return Utf8ToCp1250("Výsledek nesmí přepsat obrázek, který se převádí: ") +
                FileNameText(input);
     const PictureReader reader = CurrentPictureReader();
