@@ -3,7 +3,8 @@
 # the user's keys and clicks from xdotool: the project and its program are changed, their copies
 # come after the pause, the program is killed; the next start offers both, Pokračovat restores
 # them unsaved, and F2 writes exactly what the copies held. Changed and killed again, the next
-# start's "Zahodit vše" removes the copy and the file stays as it was.
+# start's "Zahodit vše" removes the copy and the file stays as it was. Changed once more, SIGTERM
+# writes the copy at once and ends the program within 2 s.
 #   recover-after-kill.sh PROGRAM SAMPLE_DIR WORKDIR
 set -euo pipefail
 program=$1
@@ -124,6 +125,17 @@ window "^PanoLCD" >/dev/null
 sleep 2
 [ "$(copies)" -eq 0 ] || fail "Zahodit vše left a copy"
 [ "$(md5sum DEMO.PRG)" = "$saved" ] || fail "Zahodit vše changed the program's file"
+
+# SIGTERM right after a change, long before the pause is over: the copy is written at once and
+# the program ends within 2 s, with status 0, without a question.
+keys_to "$(window "^PanoLCD")" F4
+sleep 1
+xdotool type --delay 30 "' posledni"
 kill -TERM "$pid"
-wait "$pid" || fail "the last run did not end cleanly"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running 2 s after SIGTERM"
+wait "$pid" || fail "SIGTERM: exit status $?"
 pid=
+[ "$(copies)" -eq 1 ] || fail "SIGTERM wrote $(copies) copies, not 1"
+[ "$(md5sum DEMO.PRG)" = "$saved" ] || fail "SIGTERM changed the program's file"
+grep -q "' posledni" "$recovery"/*.copy || fail "the copy lacks what was typed last"
