@@ -201,7 +201,8 @@ std::vector<std::uint8_t> FillDialogRecord(const TLCDObject& object, Scroll scro
 void ApplyDialogRecord(TLCDObject& object, std::span<std::uint8_t> record, Scroll scroll) {
     const RecordView view(record);
     const LcdCoords old = object.FrameToRecord(scroll, object.Bounds());
-    if (auto* text = dynamic_cast<TLCDTextObj*>(&object); text && TraitsOf(object.Kind).textDialog) {
+    if (auto* text = dynamic_cast<TLCDTextObj*>(&object);
+        text && TraitsOf(object.Kind).textDialog) {
         text->SetFont(view.Get<std::uint8_t>(0));
         text->SymX1 = view.Text(9, kObjSymbolCap);
         text->SymY1 = view.Text(26, kObjSymbolCap);

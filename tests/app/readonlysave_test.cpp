@@ -98,9 +98,9 @@ TEST_F(ReadOnlySave, GenerationAsksBeforeReplacingAReadOnlyOutput) {
 TEST_F(ReadOnlySave, BatchCommandsRefuseAReadOnlyOutputWithOneLine) {
     std::filesystem::copy_file(PANOLCD_GENERATED_APP_FILE, TempDir() / "panolcd.APP");
     std::ostringstream err;
-    ASSERT_EQ(RunBatchCommand(Path("panolcd"), {"--convert", PANOLCD_SAMPLE_PROJECT, Path("J.LCD")},
-                              err),
-              0)
+    ASSERT_EQ(
+        RunBatchCommand(Path("panolcd"), {"--convert", PANOLCD_SAMPLE_PROJECT, Path("J.LCD")}, err),
+        0)
         << err.str();
     ReadOnly("J.PRI");
     EXPECT_EQ(RunBatchCommand(Path("panolcd"), {"--generate", Path("J.LCD")}, err), 1);

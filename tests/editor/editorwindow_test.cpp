@@ -118,8 +118,7 @@ TEST_F(EditorWindows, AnUnchangedSaveWritesNothingAndAnotherEditorOfTheFileReloa
     User().answers = {MsgResult::No};
     first.window.Save(true);
     ASSERT_EQ(User().shown.size(), 1u);
-    EXPECT_NE(User().shown[0].text.find(file + Cz(" byl uložen z jiného okna")),
-              std::string::npos);
+    EXPECT_NE(User().shown[0].text.find(file + Cz(" byl uložen z jiného okna")), std::string::npos);
     EXPECT_EQ(second.editor.Text().AllText(), "mine xone\r\n");
     EXPECT_TRUE(second.editor.Text().modified);
     EXPECT_EQ(ReadFile(file), "xyone\r\n");

@@ -109,7 +109,8 @@ TEST_F(BankFilesOnDisk, AMapFileWithLfLineEndsReadsAsWithCrLf) {
             text += "$0" + std::to_string(100 + i) + ";$02;$08;'R" + std::to_string(i) + "';'%d';" +
                     end;
         const auto map = ReadMapFile(FromFsPath(WriteFile("L.MAP", text)), RegisterRecordRefusal);
-        ASSERT_NE(map, nullptr) << int(end[0]) << (User().shown.empty() ? "" : User().shown[0].text);
+        ASSERT_NE(map, nullptr) << int(end[0])
+                                << (User().shown.empty() ? "" : User().shown[0].text);
         ASSERT_EQ(map->Count(), 300);
         EXPECT_EQ(RegisterRecordView(map->Record(299)->RecData).RegSymbName(), "R299");
         EXPECT_EQ(RegisterRecordView(map->Record(299)->RecData).AddrReg(), 0x399);
@@ -120,8 +121,7 @@ TEST_F(BankFilesOnDisk, AMapFileWithLfLineEndsReadsAsWithCrLf) {
         std::size_t at = 0;
         for (int line = 1; line < 250; ++line)
             at = text.find(end, at) + std::string(end).size();
-        const std::string damaged =
-            text.substr(0, at) + bad + text.substr(text.find(end, at));
+        const std::string damaged = text.substr(0, at) + bad + text.substr(text.find(end, at));
         EXPECT_EQ(ReadMapFile(FromFsPath(WriteFile("D.MAP", damaged)), RegisterRecordRefusal),
                   nullptr);
         ASSERT_FALSE(User().shown.empty());
@@ -161,10 +161,10 @@ TEST_F(BankFilesOnDisk, AMapRecordTheRegisterWindowWouldRefuseRefusesTheFileAtIt
     }
     // The largest address and the last type are taken.
     User().shown.clear();
-    const auto edge = ReadMapFile(FromFsPath(WriteFile("E.MAP", "$07D0;$06;$FF;'" +
-                                                                    std::string(16, 'x') + "';'" +
-                                                                    std::string(32, '%') + "';")),
-                                  RegisterRecordRefusal);
+    const auto edge =
+        ReadMapFile(FromFsPath(WriteFile("E.MAP", "$07D0;$06;$FF;'" + std::string(16, 'x') + "';'" +
+                                                      std::string(32, '%') + "';")),
+                    RegisterRecordRefusal);
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(RegisterRecordView(edge->Record(0)->RecData).AddrReg(), 0x7D0);
     EXPECT_TRUE(User().shown.empty());

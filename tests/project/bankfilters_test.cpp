@@ -18,7 +18,6 @@ namespace {
 
 class BankFilters : public DescriptionTest {
 protected:
-
     // A database of `type` whose records carry `numbers` in their first byte.
     static std::unique_ptr<TDataBase> Banks(std::uint16_t type,
                                             const std::vector<std::uint8_t>& numbers) {

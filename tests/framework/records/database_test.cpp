@@ -16,9 +16,9 @@
 namespace panolcd {
 namespace {
 
-using testing::kBankRec;
 using testing::FakeEdit;
 using testing::FakeList;
+using testing::kBankRec;
 using testing::kBanks;
 using testing::kObjects;
 using testing::kObjRec;

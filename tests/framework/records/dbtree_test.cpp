@@ -12,8 +12,8 @@
 namespace panolcd {
 namespace {
 
-using testing::kBankRec;
 using testing::FakeList;
+using testing::kBankRec;
 using testing::kBanks;
 using testing::kObjects;
 using testing::kObjRec;

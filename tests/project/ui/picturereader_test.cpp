@@ -102,13 +102,10 @@ TEST_F(PictureFiles, OnlyAWholePictureIsImported) {
     const std::string rle4 = RunLengthBmp(4);
     ASSERT_GT(jpeg.size(), 9000u);
     const Case cases[] = {
-        {"half.bmp", bmp, bmp.size() / 2},
-        {"cut.jpg", jpeg, 9000},
+        {"half.bmp", bmp, bmp.size() / 2},        {"cut.jpg", jpeg, 9000},
         {"end-mark.jpg", jpeg, 9000, "\xFF\xD9"}, // a decoder would fill the rest with grey
-        {"half.png", png, png.size() / 2},
-        {"cut.gif", kGif, kGif.size() - 1},
-        {"half-rle8.bmp", rle8, rle8.size() / 2},
-        {"half-rle4.bmp", rle4, rle4.size() - 3},
+        {"half.png", png, png.size() / 2},        {"cut.gif", kGif, kGif.size() - 1},
+        {"half-rle8.bmp", rle8, rle8.size() / 2}, {"half-rle4.bmp", rle4, rle4.size() - 3},
     };
     for (const Case& c : cases) {
         const std::string whole = std::string("whole-") + c.name;

@@ -1,0 +1,25 @@
+# Fails when a C++ file of the sources, tests, tools, fuzz targets or benchmarks is not as
+# .clang-format writes it; the message names the files (clang-format -i FILE mends them).
+#   ROOT  the source tree   CLANG_FORMAT  the clang-format program
+set(files "")
+foreach(dir src tests tools fuzz benchmarks)
+  file(GLOB_RECURSE found "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp")
+  list(APPEND files ${found})
+endforeach()
+list(LENGTH files count)
+if(count LESS 300)
+  message(FATAL_ERROR "only ${count} files found under ${ROOT}")
+endif()
+execute_process(COMMAND "${CLANG_FORMAT}" --dry-run -Werror ${files}
+                RESULT_VARIABLE rc ERROR_VARIABLE errors)
+if(NOT rc EQUAL 0)
+  string(REGEX MATCHALL "[^\n:]+\\.(cpp|h):[0-9]+:[0-9]+: error" places "${errors}")
+  set(names "")
+  foreach(place IN LISTS places)
+    string(REGEX REPLACE ":[0-9]+:[0-9]+: error$" "" name "${place}")
+    list(APPEND names "${name}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(JOIN names "\n  " list)
+  message(FATAL_ERROR "not formatted as .clang-format says:\n  ${list}")
+endif()
