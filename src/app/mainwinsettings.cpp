@@ -8,8 +8,6 @@
 namespace panolcd {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 std::optional<std::string> FromHex(std::string_view text) {
     if (text.size() % 2 != 0)
         return std::nullopt;
@@ -28,11 +26,8 @@ std::optional<std::string> FromHex(std::string_view text) {
 std::string ToHex(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 15];
-    }
+    for (const char c : bytes)
+        text += HexDigits(static_cast<unsigned char>(c), 2);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/inifile.h"
 #include "framework/environment/msgbox.h"
@@ -44,9 +45,8 @@ std::string ConsentKey(ToolKind kind, std::string_view profile) {
         digest ^= static_cast<unsigned char>(c);
         digest *= 1099511628211ull;
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(digest));
-    return std::string(kind == ToolKind::Compiler ? "WCOMPILE_" : "VSLOADER_") + text;
+    return std::string(kind == ToolKind::Compiler ? "WCOMPILE_" : "VSLOADER_") +
+           HexDigits(digest, 16);
 }
 
 std::string ConsentValue(std::string_view profile, std::string_view templateText) {

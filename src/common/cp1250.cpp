@@ -1,5 +1,7 @@
 #include "common/cp1250.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -235,11 +237,10 @@ bool TryUtf8ToCp1250(std::string_view utf8, std::string& out) {
 }
 
 std::string UnicodeName(char32_t codePoint) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string digits;
-    for (std::uint32_t rest = codePoint; rest != 0 || digits.size() < 4; rest >>= 4)
-        digits.insert(digits.begin(), kHex[rest & 0xF]);
-    return "U+" + digits;
+    int digits = 4;
+    while (digits < 8 && (codePoint >> (4 * digits)) != 0)
+        ++digits;
+    return "U+" + HexDigits(codePoint, digits);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "common/format.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -156,10 +158,6 @@ std::string FormatOne(const FormatArg* arg, const Directive& d) {
 // megabytes of padding.
 constexpr int kMaxWidth = 999;
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Reads the directive whose "%" is at pattern[start] (not "%%"). Returns the index after it and
 // sets `d`; d.complete stays false when the pattern ends inside the directive, and d.type holds
 // an unknown letter when the directive is not one of ours.
@@ -170,10 +168,10 @@ std::size_t ParseDirective(std::string_view pattern, std::size_t start, Directiv
         ++i;
     }
     auto readNumber = [&](int& target) {
-        if (i >= pattern.size() || !IsDigit(pattern[i]))
+        if (i >= pattern.size() || !IsAsciiDigit(pattern[i]))
             return;
         target = 0;
-        while (i < pattern.size() && IsDigit(pattern[i])) {
+        while (i < pattern.size() && IsAsciiDigit(pattern[i])) {
             target = std::min(kMaxWidth, target * 10 + (pattern[i] - '0'));
             ++i;
         }

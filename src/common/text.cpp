@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 namespace panolcd {
 
 char AsciiUpper(char c) {
@@ -100,6 +102,20 @@ int CompareTextCp1250(std::string_view a, std::string_view b) {
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+std::string HexDigits(std::uint64_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(static_cast<std::size_t>(std::max(digits, 0)), '0');
+    for (int i = digits - 1; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = kDigits[value & 0x0F];
+        value >>= 4;
+    }
+    return text;
+}
+
+std::string DollarHex(std::uint64_t value, int digits) {
+    return "$" + HexDigits(value, digits);
 }
 
 } // namespace panolcd

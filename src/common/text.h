@@ -3,6 +3,7 @@
 // the keywords, class names and INI names they serve are ASCII.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,21 @@ inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
 constexpr int HexDigit(char c) {
     return kHexDigitValues[static_cast<unsigned char>(c)];
 }
+
+constexpr bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+constexpr bool IsHexDigitChar(char c) {
+    return HexDigit(c) >= 0;
+}
+
+// The last `digits` hexadecimal digits of `value`, upper case, with leading zeros ("00FF").
+std::string HexDigits(std::uint64_t value, int digits);
+// The same after a dollar, as files and dialogs write hexadecimal numbers ("$00FF").
+std::string DollarHex(std::uint64_t value, int digits);
 
 // Blanks and control characters (codes 0..32) at both ends removed.
 std::string_view TrimBlanks(std::string_view text);

@@ -1,6 +1,7 @@
 #include "designer/commandobjects.h"
 
 #include "common/format.h"
+#include "common/text.h"
 #include "framework/records/appdata.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"
@@ -44,7 +45,7 @@ std::optional<std::string> CaseLayerName(std::uint8_t layer) {
         return std::nullopt;
     std::string name = names->EnumValueText(layer);
     if (name.empty())
-        name = PrintfC("$%02X", layer);
+        name = DollarHex(layer, 2);
     return name;
 }
 

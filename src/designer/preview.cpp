@@ -1,5 +1,7 @@
 #include "designer/preview.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -12,12 +14,8 @@ constexpr std::size_t kWordCap = 32;
 
 enum class Format { Plain, Dec, Hex, Bin, Chr, Date, Time };
 
-bool IsLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 bool IsIdentChar(unsigned char c) {
-    return IsLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']' || c == '_';
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '.' || c == '[' || c == ']' || c == '_';
 }
 
 bool IsNumberChar(unsigned char c) {
@@ -81,7 +79,7 @@ public:
             if (c == '"') {
                 Literal();
                 itemDone = true;
-            } else if (IsLetter(c)) {
+            } else if (IsAsciiLetter(c)) {
                 Word();
                 itemDone = true;
             } else {

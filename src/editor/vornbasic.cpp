@@ -112,14 +112,9 @@ const char* const kKeywordClasses[][30] = {
     {"hwobj", "swobj"},
 };
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsHexDigit(unsigned char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-bool IsLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\\' || c == '_';
+// A word of the language starts with a letter, '\\' or '_'.
+bool IsWordStart(char c) {
+    return IsAsciiLetter(c) || c == '\\' || c == '_';
 }
 
 } // namespace
@@ -329,9 +324,9 @@ std::uint8_t VornBasicSyntax::Lex(std::string_view line, std::uint8_t start, std
                 element = vorn::kNumber, next = 13;
             } else if (c == '(') {
                 element = vorn::kSymbol, next = 2;
-            } else if (IsDigit(c)) {
+            } else if (IsAsciiDigit(c)) {
                 element = vorn::kNumber, next = 7;
-            } else if (IsLetter(c)) {
+            } else if (IsWordStart(c)) {
                 element = vorn::kIdentifier, next = 14;
                 wordStart = i;
             } else if (c == '{') {
@@ -362,7 +357,7 @@ std::uint8_t VornBasicSyntax::Lex(std::string_view line, std::uint8_t start, std
             element = vorn::kString, next = c == '"' ? 0 : 6;
             break;
         case 7:
-            if (IsDigit(c))
+            if (IsAsciiDigit(c))
                 element = vorn::kNumber, next = 7;
             else if (c == '.')
                 element = vorn::kNumber, next = 8;
@@ -370,35 +365,35 @@ std::uint8_t VornBasicSyntax::Lex(std::string_view line, std::uint8_t start, std
                 element = vorn::kNumber, next = 9;
             break;
         case 8:
-            if (IsDigit(c))
+            if (IsAsciiDigit(c))
                 element = vorn::kNumber, next = 8;
             else if (c == 'E' || c == 'e')
                 element = vorn::kNumber, next = 9;
             break;
         case 9:
-            if (c == '-' || IsDigit(c))
+            if (c == '-' || IsAsciiDigit(c))
                 element = vorn::kNumber, next = 10;
             break;
         case 10:
-            if (IsDigit(c))
+            if (IsAsciiDigit(c))
                 element = vorn::kNumber, next = 10;
             break;
         case 11:
             if (c == '$')
                 element = vorn::kString, next = 12;
-            else if (IsDigit(c))
+            else if (IsAsciiDigit(c))
                 element = vorn::kString, next = 11;
             break;
         case 12:
-            if (IsHexDigit(c))
+            if (IsHexDigitChar(c))
                 element = vorn::kString, next = 12;
             break;
         case 13:
-            if (IsHexDigit(c))
+            if (IsHexDigitChar(c))
                 element = vorn::kNumber, next = 13;
             break;
         default: // 14
-            if (IsLetter(c) || IsDigit(c))
+            if (IsWordStart(c) || IsAsciiDigit(c))
                 element = vorn::kIdentifier, next = 14;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/text.h"
 #include "framework/exchange/safetycopy.h"
 
 #include <algorithm>
@@ -26,9 +27,7 @@ std::string Escaped(std::string_view value) {
     std::string text;
     for (const char c : value) {
         if (c == '%' || c == '\n' || c == '\r') {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            const auto byte = static_cast<unsigned char>(c);
-            text += {'%', kHex[byte >> 4], kHex[byte & 15]};
+            text += '%' + HexDigits(static_cast<unsigned char>(c), 2);
         } else {
             text += c;
         }
@@ -51,13 +50,12 @@ std::string Unescaped(std::string_view text) {
 }
 
 std::string InfoText(const RecoveryEntry& entry) {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.loadHash));
     return std::string(kInfoHead) + "\noriginal=" + Escaped(entry.original) +
            "\nkind=" + Escaped(entry.kind) + "\ntime=" + std::to_string(entry.time) +
            "\npid=" + std::to_string(entry.owner.pid) +
-           "\nstart=" + std::to_string(entry.owner.startTicks) + "\nhash=" + hash +
-           "\nsize=" + std::to_string(entry.size) + "\n";
+           "\nstart=" + std::to_string(entry.owner.startTicks) +
+           "\nhash=" + HexDigits(entry.loadHash, 16) + "\nsize=" + std::to_string(entry.size) +
+           "\n";
 }
 
 // None for anything but a whole info file of this kind.

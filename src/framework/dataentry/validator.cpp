@@ -9,14 +9,6 @@
 
 namespace panolcd {
 
-std::string DollarHex(std::uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits) + 1, '$');
-    for (int i = digits; i >= 1; --i, value >>= 4)
-        text[static_cast<std::size_t>(i)] = kDigits[value & 0xF];
-    return text;
-}
-
 // ---- TCtrlValidator
 
 std::string TCtrlValidator::ExpectedControls() const {

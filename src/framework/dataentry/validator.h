@@ -3,6 +3,7 @@
 // what the user typed and writes the value back. TRecordValidator runs the validators of one
 // record together over one buffer.
 
+#include "common/text.h" // DollarHex
 #include "framework/dataentry/control.h"
 #include "framework/environment/ports.h"
 
@@ -30,9 +31,6 @@ inline constexpr std::uint8_t kCtrlVisible = 0x02;
 inline constexpr std::uint8_t kCtrlEnabled = 0x04;
 inline constexpr std::uint8_t kCtrlReadOnly = 0x08;
 inline constexpr std::uint8_t kCtrlTabStop = 0x10;
-
-// "$" and `digits` upper-case hex digits of the value's low bits.
-std::string DollarHex(std::uint64_t value, int digits);
 
 class TCtrlValidator {
 public:

@@ -30,10 +30,6 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
     return text.substr(pos);
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The decimal order of a well-formed unsigned real text: the power of ten of its first
 // significant digit, plus one ("5" gives 1, "0.05" gives -1, "1E400" gives 401).
 std::int64_t DecimalOrder(std::string_view text) {
@@ -41,7 +37,7 @@ std::int64_t DecimalOrder(std::string_view text) {
     bool seenPoint = false;
     bool significant = false;
     std::size_t pos = 0;
-    for (; pos < text.size() && (IsDigit(text[pos]) || text[pos] == '.'); ++pos) {
+    for (; pos < text.size() && (IsAsciiDigit(text[pos]) || text[pos] == '.'); ++pos) {
         const char c = text[pos];
         if (c == '.') {
             seenPoint = true;
@@ -159,7 +155,7 @@ std::optional<std::int64_t> ParseDWordText(std::string_view text) {
         return std::nullopt;
     std::int64_t magnitude = 0;
     for (const char c : text) {
-        if (!IsDigit(c))
+        if (!IsAsciiDigit(c))
             return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
         if (magnitude > std::int64_t{UINT32_MAX})
@@ -183,7 +179,7 @@ std::optional<double> ParseRealText(std::string_view text) {
     std::size_t pos = 0;
     const auto digits = [&] {
         const std::size_t start = pos;
-        while (pos < text.size() && IsDigit(text[pos]))
+        while (pos < text.size() && IsAsciiDigit(text[pos]))
             ++pos;
         return pos - start;
     };

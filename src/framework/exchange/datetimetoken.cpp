@@ -1,15 +1,12 @@
 #include "framework/exchange/datetimetoken.h"
 
+#include "common/text.h"
 #include "framework/records/datetime.h"
 
 #include <array>
 
 namespace panolcd {
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 struct Number {
     std::string text;
@@ -18,7 +15,7 @@ struct Number {
 
 Number TakeNumber(std::string_view line, std::size_t& pos) {
     Number n;
-    while (pos < line.size() && IsDigit(line[pos])) {
+    while (pos < line.size() && IsAsciiDigit(line[pos])) {
         n.text += line[pos];
         if (n.value < 1'000'000'000)
             n.value = n.value * 10 + (line[pos] - '0');
@@ -35,7 +32,7 @@ std::array<Number, 3> TakeTime(std::string_view line, std::size_t& pos,
     while (p < line.size() && static_cast<unsigned char>(line[p]) <= 32 &&
            line[p] != settings.valueSeparator)
         ++p;
-    if (p == pos || p >= line.size() || !IsDigit(line[p]))
+    if (p == pos || p >= line.size() || !IsAsciiDigit(line[p]))
         return time;
     time[0] = TakeNumber(line, p);
     for (std::size_t i = 1; i < 3 && p < line.size() && line[p] == settings.timeSeparator; ++i) {
@@ -56,7 +53,7 @@ struct Part {
 
 bool StartsDateTimeToken(std::string_view line, std::size_t start, const TokenSettings& settings) {
     std::size_t pos = start;
-    while (pos < line.size() && IsDigit(line[pos]))
+    while (pos < line.size() && IsAsciiDigit(line[pos]))
         ++pos;
     return pos > start && pos < line.size() && line[pos] == settings.dateSeparator;
 }

@@ -133,8 +133,8 @@ void TDBExporter::BeginDatabase(Level& level) {
     const std::uint16_t type = database.DB_TypeID;
     const char marker = DatabaseMarker(type);
     writer_->AppendChar(marker);
-    writer_->Append(" " + HexToken(marker == '@' ? database.AuxByte : database.InstByte, 2));
-    writer_->Append(" " + HexToken(type, 4));
+    writer_->Append(" " + DollarHex(marker == '@' ? database.AuxByte : database.InstByte, 2));
+    writer_->Append(" " + DollarHex(type, 4));
     writer_->Append(" { " + CommentSafe(database.Descriptor()->Caption()) + " } ");
     level.iniciators->ExportHeaderList(*writer_);
     if (toFile_)

@@ -21,20 +21,12 @@ constexpr const char* kRealRange = " <-1.0E+38;1.0E+38> ";
 
 constexpr std::size_t kTextCapacity = 255;
 
-bool IsDecimal(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return HexDigit(c) >= 0;
-}
-
 bool IsDecimalOrMinus(char c) {
-    return IsDecimal(c) || c == '-';
+    return IsAsciiDigit(c) || c == '-';
 }
 
 bool StartsByte(char c) {
-    return c == '$' || IsHexDigit(c);
+    return c == '$' || IsHexDigitChar(c);
 }
 
 bool StartsWord(char c) {
@@ -42,7 +34,7 @@ bool StartsWord(char c) {
 }
 
 bool IsRealChar(char c) {
-    return IsDecimal(c) || c == '.' || c == '+' || c == '-' || c == 'E' || c == 'e';
+    return IsAsciiDigit(c) || c == '.' || c == '+' || c == '-' || c == 'E' || c == 'e';
 }
 
 } // namespace
@@ -63,10 +55,10 @@ std::string TLexicalElemReader::TakeRun(bool (*member)(char)) {
 // number rather than read from its first decimal digit on.
 std::string TLexicalElemReader::TakeIntToken() {
     if (CurrentChar() != '$')
-        return TakeRun(IsDecimalOrMinus(CurrentChar()) ? IsDecimalOrMinus : IsHexDigit);
+        return TakeRun(IsDecimalOrMinus(CurrentChar()) ? IsDecimalOrMinus : IsHexDigitChar);
     const std::size_t start = column_ - 1;
     std::size_t end = start + 1;
-    while (end < line_.size() && IsHexDigit(line_[end]))
+    while (end < line_.size() && IsHexDigitChar(line_[end]))
         ++end;
     column_ = end;
     return std::string(line_.substr(start, end - start));
@@ -86,7 +78,7 @@ std::optional<TLexicalElemReader::PlainNumber> TLexicalElemReader::TakePlainNumb
                 break;
             bits = bits << 4 | static_cast<std::uint32_t>(digit);
         }
-        if (end == start + 1 || (end < line_.size() && IsHexDigit(line_[end])))
+        if (end == start + 1 || (end < line_.size() && IsHexDigitChar(line_[end])))
             return std::nullopt;
         column_ = end;
         return PlainNumber{bits, true};
@@ -95,7 +87,7 @@ std::optional<TLexicalElemReader::PlainNumber> TLexicalElemReader::TakePlainNumb
     const std::size_t first = negative ? start + 1 : start;
     std::size_t end = first;
     std::int64_t value = 0;
-    for (; end < line_.size() && end - first < 9 && IsDecimal(line_[end]); ++end)
+    for (; end < line_.size() && end - first < 9 && IsAsciiDigit(line_[end]); ++end)
         value = value * 10 + (line_[end] - '0');
     if (end == first || (end < line_.size() && IsDecimalOrMinus(line_[end])))
         return std::nullopt;

@@ -37,16 +37,6 @@ std::string CutTo(std::string text, int width) {
     return text;
 }
 
-std::string HexDigits(std::uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (int i = digits - 1; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = kDigits[value & 0x0F];
-        value >>= 4;
-    }
-    return text;
-}
-
 std::string CsvPattern(std::string_view caption) {
     const auto percent = caption.find('%');
     if (percent == std::string_view::npos)

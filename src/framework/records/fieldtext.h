@@ -3,6 +3,7 @@
 // hexadecimal and real renderings, and the checked use of format patterns.
 
 #include "common/rounding.h"
+#include "common/text.h" // HexDigits
 
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +29,6 @@ void AppendCapped(std::string& text, std::size_t capacity, std::string_view piec
 std::string AlignRight(std::string text, int width); // blanks before; a longer text is kept
 std::string PadRight(std::string text, int width);   // blanks after; a longer text is kept
 std::string CutTo(std::string text, int width);
-
-// Exactly `digits` upper-case hexadecimal digits of the low bits of `value`.
-std::string HexDigits(std::uint64_t value, int digits);
 
 // The CSV pattern inside a caption: from its first "%" (with a "$" directly before it) through
 // the run of non-blank characters after the "%". Empty when the caption holds no "%".

@@ -61,10 +61,10 @@ std::string DWordToken(std::uint32_t value, std::uint8_t kind) {
     else if (kind == TDWordElIniciatorObj::kKindZet)
         text = ZetTimeText(value);
     else
-        return HexToken(value, 8);
+        return DollarHex(value, 8);
     const DateTimeToken back = ReadDateTimeToken(text, 0, kind, TokenSettings{});
     if (back.end != text.size() || back.value != value)
-        return HexToken(value, 8);
+        return DollarHex(value, 8);
     return text;
 }
 
@@ -75,16 +75,6 @@ std::string ReplaceChar(std::string text, char from, char to) {
 }
 
 } // namespace
-
-std::string HexToken(std::uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string token(static_cast<std::size_t>(digits) + 1, '$');
-    for (std::size_t i = static_cast<std::size_t>(digits); i > 0; --i) {
-        token[i] = kDigits[value & 0x0F];
-        value >>= 4;
-    }
-    return token;
-}
 
 std::string RealToken(double value) {
     if (std::isnan(value))
@@ -143,7 +133,7 @@ bool TByteElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 }
 
 void TByteElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
-    writer.Append(HexToken(data[0], 2));
+    writer.Append(DollarHex(data[0], 2));
 }
 
 // ---- TWordElIniciatorObj
@@ -170,7 +160,7 @@ bool TWordElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 }
 
 void TWordElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
-    writer.Append(HexToken(ReadLE<std::uint16_t>(data), 4));
+    writer.Append(DollarHex(ReadLE<std::uint16_t>(data), 4));
 }
 
 // ---- TIntegerElIniciatorObj
@@ -199,7 +189,7 @@ bool TIntegerElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 }
 
 void TIntegerElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
-    writer.Append(HexToken(ReadLE<std::uint32_t>(data), 8));
+    writer.Append(DollarHex(ReadLE<std::uint32_t>(data), 8));
 }
 
 // ---- TDWordElIniciatorObj
@@ -368,7 +358,7 @@ bool TDBPtrElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 
 void TDBPtrElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
     Value = ReadLE<std::int16_t>(data);
-    writer.Append(HexToken(static_cast<std::uint16_t>(Value), 4));
+    writer.Append(DollarHex(static_cast<std::uint16_t>(Value), 4));
 }
 
 void TDBPtrElIniciatorObj::SetNestedDB(std::unique_ptr<TrbStreamable> database,
@@ -431,7 +421,7 @@ void TSpecSmallIntElIniciatorObj::ExportValue(const std::uint8_t* data,
                                               TLexicalElemWriter& writer) {
     const auto value = ReadLE<std::int16_t>(data);
     writer.Append(IsScaled(Scale) ? ScaledToken(value, Scale)
-                                  : HexToken(static_cast<std::uint16_t>(value), 4));
+                                  : DollarHex(static_cast<std::uint16_t>(value), 4));
 }
 
 // ---- TSpecLIntElIniciatorObj
@@ -467,7 +457,7 @@ bool TSpecLIntElIniciatorObj::ImportValue(TLexicalElemReader& reader) {
 void TSpecLIntElIniciatorObj::ExportValue(const std::uint8_t* data, TLexicalElemWriter& writer) {
     const auto value = ReadLE<std::int32_t>(data);
     writer.Append(IsScaled(Scale) ? ScaledToken(value, Scale)
-                                  : HexToken(static_cast<std::uint32_t>(value), 8));
+                                  : DollarHex(static_cast<std::uint32_t>(value), 8));
 }
 
 bool TRecElIniciatorObj::ImportValue(TLexicalElemReader& /*reader*/) {

@@ -6,6 +6,7 @@
 // Hexadecimal tokens are the two's complement bit pattern of the value's width, so every value an
 // initiator writes reads back unchanged.
 
+#include "common/text.h" // DollarHex
 #include "framework/persistence/streamable.h"
 
 #include <cstddef>
@@ -230,8 +231,6 @@ public:
 };
 
 // Token texts of the initiators.
-// "$" and `digits` upper-case hexadecimal digits of the value's low bits.
-std::string HexToken(std::uint64_t value, int digits);
 // One integer digit, a point, 14 decimals, "E", a sign and 4 exponent
 // digits: 1.50000000000000E+0000.
 std::string RealToken(double value);
