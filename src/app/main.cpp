@@ -5,8 +5,8 @@
 #include "app/batch.h"
 #include "app/processcontext.h"
 #include "app/startup.h"
-#include "app/version.h"
 #include "app/windowprogram.h"
+#include "common/programtitle.h"
 
 #include <cstdlib>
 #include <iostream>

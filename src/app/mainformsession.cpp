@@ -1,6 +1,6 @@
 #include "app/mainformsession.h"
 
-#include "app/version.h"
+#include "common/programtitle.h"
 #include "framework/environment/envcontext.h"
 #include "framework/environment/paramtrace.h"
 #include "framework/environment/programfiles.h"

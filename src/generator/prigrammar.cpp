@@ -1,8 +1,8 @@
 #include "generator/prigrammar.h"
 
-#include "app/version.h"
 #include "common/cp1250.h"
 #include "common/paths.h"
+#include "common/programtitle.h"
 #include "framework/environment/envcontext.h"
 #include "framework/records/database.h"
 #include "framework/records/dbrecord.h"

@@ -4,8 +4,8 @@
 
 #include "editor/editorwindow.h"
 
-#include "app/version.h"
 #include "common/paths.h"
+#include "common/programtitle.h"
 #include "editor/editorsettings.h"
 #include "framework/windows/windowscontext.h"
 #include "support/test_context.h"

@@ -1,6 +1,6 @@
 #include "app/ui/aboutbox.h"
 
-#include "app/version.h"
+#include "common/programtitle.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
