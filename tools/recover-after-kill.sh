@@ -21,39 +21,16 @@ recovery=$XDG_STATE_HOME/panolcd/recovery
 printf '[SECTIONS]\r\nRD_SECTION=Main\r\nWR_SECTION=Main\r\n[Main]\r\nAPP= DM=0 PRJ='"'"'%s'"'"'\r\nRECOVERY= ON=1 SEC=5\r\n' \
   "$work/DEMO.LCD" >JOB.INI
 
-pid=
-xvfb=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
 fail() {
   echo "recover-after-kill: $*" >&2
   command -v import >/dev/null && import -window root "$work/failure.png" 2>/dev/null || true
   exit 1
 }
+. "$(dirname "$0")/display.sh"
+own_display
+pid=
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; kill "$display_server" 2>/dev/null || true' EXIT
 
-display=
-for n in $(seq 91 160); do
-  if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then display=$n; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb :$display -screen 0 1280x900x24 -nolisten tcp >xvfb.log 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.1; done
-export DISPLAY=:$display QT_QPA_PLATFORM=xcb
-
-# The first visible window whose title matches, waited for.
-window() {
-  local found=
-  for _ in $(seq 300); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
-  fail "no window \"$1\""
-}
 start() {
   "$program" "$work/JOB.INI" >>run.log 2>&1 &
   pid=$!
@@ -79,7 +56,7 @@ keys_to() {
 # editor, F4).
 start
 main=$(window "^PanoLCD")
-sleep 3 # the project's window opens after the main window
+sleep 5 # the project's window opens after the main window
 xdotool mousemove 135 106 click 1
 sleep 0.3
 xdotool key End
@@ -87,7 +64,7 @@ xdotool type --delay 30 " X"
 xdotool mousemove 515 107 click 1
 sleep 0.3
 xdotool key F4
-sleep 1.5
+sleep 2.5
 xdotool type --delay 30 "' zmena"
 xdotool key Return
 await_copies 2
@@ -100,7 +77,7 @@ cmp -s DEMO.PRG "$samples/DEMO.PRG" || fail "the program's file changed"
 start
 keys_to "$(window "Obnoven")" Return
 main=$(window "^PanoLCD")
-sleep 3
+sleep 5
 keys_to "$main" F2
 for info in held/*.info; do
   original=$(sed -n 's/^original=//p' "$info")
@@ -112,7 +89,7 @@ await_copies 0
 # Changed again and killed; "Zahodit vše" leaves the saved file and no copy.
 saved=$(md5sum DEMO.PRG)
 keys_to "$main" F4
-sleep 1
+sleep 2
 xdotool type --delay 30 "' znovu"
 await_copies 1
 kill_hard
@@ -129,7 +106,7 @@ sleep 2
 # SIGTERM right after a change, long before the pause is over: the copy is written at once and
 # the program ends within 2 s, with status 0, without a question.
 keys_to "$(window "^PanoLCD")" F4
-sleep 1
+sleep 2
 xdotool type --delay 30 "' posledni"
 kill -TERM "$pid"
 for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

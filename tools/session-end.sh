@@ -5,6 +5,9 @@
 # --recover-list names it.
 #   session-end.sh PROGRAM SAMPLE.LCD WORKDIR
 set -euo pipefail
+# On a real X display libdbus keeps a buffer whose stack LSan cannot name; the window program's
+# own leaks are checked by the window tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 program=$1
 sample=$2
 work=$3
@@ -12,25 +15,27 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 export XDG_STATE_HOME=$work/state
-export QT_QPA_PLATFORM=offscreen
 recovery=$XDG_STATE_HOME/panolcd/recovery
 
 fail() {
   echo "session-end: $*" >&2
   exit 1
 }
+. "$(dirname "$0")/display.sh"
+own_display
 
 cp "$sample" DEMO.LCD
 printf '[SECTIONS]\r\nRD_SECTION=Main\r\nWR_SECTION=Main\r\n[Main]\r\nAPP= DM=0 PRJ='"'"'%s'"'"'\r\n' \
   "$work/DEMO.LCD" >JOB.INI
 
-# Starts the window program, gives it time to open the project, sends the signal and answers
-# how many tenths of a second it took to end (its exit status must be 0).
+# Starts the window program, waits for its window and the project in it, sends the signal and
+# checks that it ends within 2 s with exit status 0.
 run_until() {
   local signal=$1
   "$program" "$work/JOB.INI" &
   local pid=$!
-  sleep 3
+  window "^PanoLCD" >/dev/null
+  sleep 2
   kill -0 "$pid" 2>/dev/null || fail "the program ended before SIG$signal"
   kill -"$signal" "$pid"
   local tenths=0
