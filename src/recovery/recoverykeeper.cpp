@@ -83,11 +83,6 @@ void RecoveryKeeper::Adopt(const std::string& key, const RecoveryEntry& copy) {
     store_.Flush(); // another start must no longer take the copy for a crashed run's
 }
 
-std::string RecoveryKeeper::CopyId(const std::string& key) const {
-    const auto found = kept_.find(key);
-    return found == kept_.end() ? std::string() : found->second.id;
-}
-
 void RecoveryKeeper::Write(const RecoveryDocument& document, Kept& kept) {
     const std::optional<std::string> text = document.text ? document.text() : std::nullopt;
     if (!text) {

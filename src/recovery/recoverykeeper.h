@@ -45,8 +45,6 @@ public:
 
     // The last write's failure (Windows-1250), none after a success.
     const std::optional<std::string>& LastError() const { return lastError_; }
-    // The ids of the copies written for open documents, by document key.
-    std::string CopyId(const std::string& key) const;
 
 private:
     struct Kept {
