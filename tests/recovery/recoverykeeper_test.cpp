@@ -53,23 +53,16 @@ protected:
     std::string original_;
 };
 
-TEST_F(Keeper, WritesAfterAPauseAndAtTheLatestAfterAMinute) {
-    Run({{0, true, "a", nullptr}, {29, false, "a", nullptr}, {30, false, "a", "a"}});
+// The user's input sets the pause (the schedule's own table has the timing rules).
+TEST_F(Keeper, WritesOncePausedRewritesWhatChangedAndRemovesTheCopyOnceSaved) {
     Run({{0, true, "a", nullptr},
          {20, true, "ab", nullptr},
          {40, true, "abc", nullptr},
          {59, false, "abc", nullptr},
-         {60, false, "abc", "abc"}});
-}
-
-TEST_F(Keeper, RewritesTheCopyAsTheTextChangesAndRemovesItOnceSaved) {
-    Run({{0, true, "a", nullptr},
-         {30, false, "a", "a"},
-         {40, true, "ab", "a"}, // the old copy stays until the next is due
-         {70, false, "ab", "ab"},
-         {80, true, "ab", "ab"}, // only looked around
-         {110, false, "ab", "ab"},
-         {111, false, nullptr, nullptr}}); // saved
+         {60, false, "abc", "abc"}, // changes went on: written after a minute all the same
+         {70, true, "abcd", "abc"}, // the old copy stays until the next is due
+         {100, false, "abcd", "abcd"},
+         {101, false, nullptr, nullptr}}); // saved
 }
 
 TEST_F(Keeper, WritesEverythingAtOnceWhenTheSessionEndsAndNothingAfterACleanExit) {

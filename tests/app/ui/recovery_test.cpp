@@ -164,8 +164,11 @@ void EndWithoutAWord(const std::vector<RecoveryEntry>& copies) {
 
 // The next start offers what the ended run left; the chosen action is taken for every copy.
 TEST_F(Recovery, TheNextStartOffersTheCopiesAndRestoresOrDiscardsThem) {
-    QTimer::singleShot(0, [this] { form_->EndSession(); });
+    CatchSessionEndSignals(); // the run ends as a logout ends it
+    WatchSessionEnd(*form_);
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QCoreApplication::exec();
+    RestoreSessionEndSignals();
     const std::vector<RecoveryEntry> copies = Copies();
     ASSERT_EQ(copies.size(), 2u);
     std::map<std::string, std::string> held;
